@@ -1,0 +1,42 @@
+// The PC platform that the calculator was written for: the interval timer and
+// speaker ports, the millisecond clock and the text-screen service. The run
+// talks to it only through this interface; pc_posix.cc provides it on POSIX
+// hosts and tests substitute a recording fake.
+
+#ifndef PC_PC_H_
+#define PC_PC_H_
+
+#include <cstdint>
+
+namespace pc {
+
+// I/O ports the calculator uses.
+inline constexpr std::uint16_t kTimerChannel2Port = 0x42;
+inline constexpr std::uint16_t kTimerControlPort = 0x43;
+inline constexpr std::uint16_t kSpeakerGatePort = 0x61;
+
+class Pc {
+ public:
+  virtual ~Pc() = default;
+
+  // Ports, a byte at a time.
+  virtual std::uint8_t inportb(std::uint16_t port) = 0;
+  virtual void outportb(std::uint16_t port, std::uint8_t byte) = 0;
+
+  // Milliseconds since program start.
+  virtual std::int32_t clock_ms() = 0;
+
+  // Text-screen service. Colours are PC colour numbers (0 black, 2 green,
+  // 14 yellow, ...); area 0 of clear_screen is the whole screen.
+  virtual void set_video_mode(int mode) = 0;
+  virtual void set_background(std::int32_t colour) = 0;
+  virtual void set_text_colour(std::int16_t colour) = 0;
+  virtual void clear_screen(int area) = 0;
+};
+
+// The host's stand-in for the PC, shared by the whole program.
+Pc& host();
+
+}  // namespace pc
+
+#endif  // PC_PC_H_

@@ -1,0 +1,40 @@
+// A Console for tests: answers come from a script, output is captured.
+
+#ifndef VALIO_FAKE_CONSOLE_H_
+#define VALIO_FAKE_CONSOLE_H_
+
+#include <string>
+#include <string_view>
+
+#include "valio/console.h"
+
+namespace valio {
+
+class FakeConsole final : public Console {
+ public:
+  explicit FakeConsole(std::string_view input = {}) : input_(input) {}
+
+  void write(std::string_view text) override { output_ += text; }
+  int get() override {
+    return at_end() ? EOF : static_cast<unsigned char>(input_[next_++]);
+  }
+  int peek() override {
+    return at_end() ? EOF : static_cast<unsigned char>(input_[next_]);
+  }
+
+  // Everything written, and taken out of the capture.
+  std::string take_output() { return std::exchange(output_, {}); }
+  // What is left of the script.
+  std::string_view unread() const { return std::string_view(input_).substr(next_); }
+
+ private:
+  bool at_end() const { return next_ >= input_.size(); }
+
+  std::string input_;
+  std::size_t next_ = 0;
+  std::string output_;
+};
+
+}  // namespace valio
+
+#endif  // VALIO_FAKE_CONSOLE_H_

@@ -1,0 +1,180 @@
+// cf, ndec and vpr.
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "valio/format_spec.h"
+#include "valio/stages.h"
+#include "valio/valio.h"
+#include "valio/value_text.h"
+
+namespace valio {
+namespace {
+
+constexpr double kTolerance = 1e-9;
+constexpr int kMostDecimals = 9;
+
+// A trial of ndec: DBL_MAX under "%.9lf".
+constexpr std::size_t kTrialTextSize =
+    1 + ValueText::kIntegerDigits + 1 + kMostDecimals + 1;
+
+bool holds(std::string_view text, char c) {
+  return text.find(c) != std::string_view::npos;
+}
+
+// Formats the value that `value` refers to, widened as its class hands it
+// over, with `conversion` into `number`.
+void format_value(signed char cls, const void* value, const Conversion& conversion,
+                  ValueText& number) {
+  char format[Conversion::kFormatSize];
+  conversion.format(format);
+  char* const out = number.text;
+  const std::size_t size = sizeof number.text;
+  switch (cls) {
+    case CF_CHAR:
+      std::snprintf(out, size, format, int{*static_cast<const cf_char_t*>(value)});
+      break;
+    case CF_SHORT:
+      std::snprintf(out, size, format, int{*static_cast<const cf_short_t*>(value)});
+      break;
+    case CF_USHORT:
+      std::snprintf(out, size, format, int{*static_cast<const cf_ushort_t*>(value)});
+      break;
+    case CF_INT:
+      std::snprintf(out, size, format, int{*static_cast<const cf_int_t*>(value)});
+      break;
+    case CF_UINT:
+      std::snprintf(out, size, format, unsigned{*static_cast<const cf_uint_t*>(value)});
+      break;
+    case CF_LONG:
+      std::snprintf(out, size, format, long{*static_cast<const cf_long_t*>(value)});
+      break;
+    case CF_ULONG:
+      std::snprintf(out, size, format,
+                    static_cast<unsigned long>(*static_cast<const cf_ulong_t*>(value)));
+      break;
+    case CF_FLOAT:
+      std::snprintf(out, size, format, double{*static_cast<const float*>(value)});
+      break;
+    case CF_DOUBLE:
+      std::snprintf(out, size, format, *static_cast<const double*>(value));
+      break;
+  }
+  // A NUL character ends the text, as it ends any C text.
+  number.length = std::strlen(out);
+}
+
+void write_literal(Console& console, std::string_view literal) {
+  for_each_literal_run(literal, [&](std::string_view run) { console.write(run); });
+}
+
+// The part of a text that "%.<precision>s" shows.
+std::string_view shown_text(const char* text, const Conversion& conversion) {
+  const std::string_view whole(text);
+  if (conversion.precision == Conversion::kNone) return whole;
+  return whole.substr(0, static_cast<std::size_t>(conversion.precision));
+}
+
+// A text under "%[-][width]s", padded with blanks.
+void write_padded(Console& console, std::string_view shown,
+                  const Conversion& conversion) {
+  const std::size_t width = conversion.width == Conversion::kNone
+                                ? 0
+                                : static_cast<std::size_t>(conversion.width);
+  constexpr std::string_view kBlanks(
+      "                                                                               "
+      "                    ");
+  static_assert(kBlanks.size() >= Conversion::kMaxField);
+  const auto padding = kBlanks.substr(0, width > shown.size() ? width - shown.size() : 0);
+  if (!conversion.left) console.write(padding);
+  console.write(shown);
+  if (conversion.left) console.write(padding);
+}
+
+}  // namespace
+
+signed char cf(Console& console, const char* spec) {
+  const signed char cls = classify(spec);
+  if (cls < 0) console.write("cf ERROR\n");
+  return cls;
+}
+
+int ndec(Console& console, const void* value, const char* spec) {
+  const signed char cls = cf(console, spec);
+  if (cls != CF_FLOAT && cls != CF_DOUBLE) return 0;
+  const char letter = spec[conversion_letter_position(spec)];
+  const float single = cls == CF_FLOAT ? *static_cast<const float*>(value) : 0.0f;
+  const double number = cls == CF_FLOAT ? single : *static_cast<const double*>(value);
+
+  for (int decimals = 0; decimals <= kMostDecimals; ++decimals) {
+    const char trial_format[] = {'%',
+                                 '.',
+                                 static_cast<char>('0' + decimals),
+                                 cls == CF_DOUBLE ? 'l' : letter,
+                                 cls == CF_DOUBLE ? letter : '\0',
+                                 '\0'};
+    char trial[kTrialTextSize];
+    std::snprintf(trial, sizeof trial, trial_format, number);
+    const double read_back = std::strtod(trial, nullptr);
+    const double difference = cls == CF_FLOAT
+                                  ? double{static_cast<float>(read_back) - single}
+                                  : read_back - number;
+    if (std::fabs(difference) < kTolerance) return decimals;
+  }
+  return kMostDecimals + 1;
+}
+
+void vpr(Console& console, const char* label, const void* value, const char* spec) {
+  const signed char cls = cf(console, spec);
+  auto format = complete(spec, cls);
+  if (!format) {
+    console.write("vpr ERROR\n");
+    return;
+  }
+  if (format->short_floating) format->conversion.precision = ndec(console, value, spec);
+
+  ValueText number;
+  if (cls != CF_STRING) format_value(cls, value, format->conversion, number);
+  auto holds_exponent_letter = [](std::string_view part) {
+    return part.find_first_of("eE") != std::string_view::npos;
+  };
+  if ((cls == CF_FLOAT || cls == CF_DOUBLE) &&
+      (holds_exponent_letter(format->before) || holds_exponent_letter(number.view()) ||
+       holds_exponent_letter(format->after)))
+    write_engineering(cls, value, number);
+  if (cls >= CF_INT) group_digits(number);
+  const std::string_view text =
+      cls == CF_STRING ? shown_text(static_cast<const char*>(value), format->conversion)
+                       : number.view();
+
+  if (*label != '\0') {
+    console.write(label);
+    console.write(" = ");
+  }
+  write_literal(console, format->before);
+  if (cls == CF_STRING) {
+    write_padded(console, text, format->conversion);
+  } else {
+    console.write(text);
+  }
+  write_literal(console, format->after);
+  if (holds(spec, '\n') && !holds(format->before, '\n') && !holds(text, '\n') &&
+      !holds(format->after, '\n'))
+    console.write("\n");
+}
+
+signed char cf(const char* spec) {
+  return cf(standard_console(), spec);
+}
+
+int ndec(const void* value, const char* spec) {
+  return ndec(standard_console(), value, spec);
+}
+
+void vpr(const char* label, const void* value, const char* spec) {
+  vpr(standard_console(), label, value, spec);
+}
+
+}  // namespace valio
