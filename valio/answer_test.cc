@@ -32,7 +32,7 @@ auto as_float = [](AnswerLine& a) { return scan_decimal<float>(a); };
 
 TEST(ScanInteger, ReadsADecimalPrefix) {
   const struct {
-    const char* line;
+    std::string line;
     std::optional<std::int64_t> number;
   } cases[] = {
       {"8", 8},           {"12abc", 12}, {"  7", 7},
@@ -41,7 +41,7 @@ TEST(ScanInteger, ReadsADecimalPrefix) {
       {"-32768", -32768}, {"007", 7},    {"abc", {}},
       {"", {}},           {"   ", {}},   {"+", {}},
       {"-", {}},          {"- 5", {}},   {"32768", {}},
-      {"-32769", {}},     {"40000", {}}, {std::string(400, '9').c_str(), {}},
+      {"-32769", {}},     {"40000", {}}, {std::string(400, '9'), {}},
       {"\r5", 5},
   };
   for (const auto& c : cases)

@@ -1,10 +1,9 @@
 // cf, ndec and vpr.
 
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
+#include "valio/decimals.h"
 #include "valio/format_spec.h"
 #include "valio/stages.h"
 #include "valio/valio.h"
@@ -12,13 +11,6 @@
 
 namespace valio {
 namespace {
-
-constexpr double kTolerance = 1e-9;
-constexpr int kMostDecimals = 9;
-
-// A trial of ndec: DBL_MAX under "%.9lf".
-constexpr std::size_t kTrialTextSize =
-    1 + ValueText::kIntegerDigits + 1 + kMostDecimals + 1;
 
 bool holds(std::string_view text, char c) {
   return text.find(c) != std::string_view::npos;
@@ -105,25 +97,8 @@ int ndec(Console& console, const void* value, const char* spec) {
   const signed char cls = cf(console, spec);
   if (cls != CF_FLOAT && cls != CF_DOUBLE) return 0;
   const char letter = spec[conversion_letter_position(spec)];
-  const float single = cls == CF_FLOAT ? *static_cast<const float*>(value) : 0.0f;
-  const double number = cls == CF_FLOAT ? single : *static_cast<const double*>(value);
-
-  for (int decimals = 0; decimals <= kMostDecimals; ++decimals) {
-    const char trial_format[] = {'%',
-                                 '.',
-                                 static_cast<char>('0' + decimals),
-                                 cls == CF_DOUBLE ? 'l' : letter,
-                                 cls == CF_DOUBLE ? letter : '\0',
-                                 '\0'};
-    char trial[kTrialTextSize];
-    std::snprintf(trial, sizeof trial, trial_format, number);
-    const double read_back = std::strtod(trial, nullptr);
-    const double difference = cls == CF_FLOAT
-                                  ? double{static_cast<float>(read_back) - single}
-                                  : read_back - number;
-    if (std::fabs(difference) < kTolerance) return decimals;
-  }
-  return kMostDecimals + 1;
+  if (cls == CF_FLOAT) return fewest_decimals(*static_cast<const float*>(value), letter);
+  return fewest_decimals(*static_cast<const double*>(value), letter);
 }
 
 void vpr(Console& console, const char* label, const void* value, const char* spec) {

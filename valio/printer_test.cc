@@ -91,12 +91,12 @@ TEST(Vpr, PrintsEachClassWithItsConversion) {
       {"", Value(cf_short_t{-5}), "hd", "-5"},
       {"", Value(cf_ushort_t{200}), "hu", "200"},
       {"", Value(cf_ushort_t{65535}), "hu", "65535"},
-      {"", Value(cf_int_t{-32768}), "d", "-32768"},
-      {"", Value(cf_uint_t{65535}), "u", "65535"},
+      {"", Value(cf_int_t{-32768}), "d", "-32,768"},
+      {"", Value(cf_uint_t{65535}), "u", "65,535"},
       {"", Value(cf_uint_t{255}), "%#x u", "0xff u"},
-      {"", Value(cf_long_t{-2147483647 - 1}), "ld", "-2147483648"},
+      {"", Value(cf_long_t{-2147483647 - 1}), "ld", "-2,147,483,648"},
       {"", Value(cf_long_t{42}), "8ld", "      42"},
-      {"", Value(cf_ulong_t{4294967295u}), "lu", "4294967295"},
+      {"", Value(cf_ulong_t{4294967295u}), "lu", "4,294,967,295"},
       {"", Value(cf_long_t{7}), "Ld", "7"},
       {"", Value(cf_int_t{5}), "d mm", "5 mm"},
       {"", Value(cf_int_t{5}), "No. %d", "No. 5"},
@@ -152,21 +152,26 @@ TEST(Vpr, RefusesWhatItCannotPrintSafely) {
   for (const auto& c : cases) expect_prints(c);
 }
 
+// The text without its grouping commas.
+std::string ungrouped(std::string text) {
+  std::erase(text, ',');
+  return text;
+}
+
 TEST(Vpr, PrintsTheLongestTextsWhole) {
   FakeConsole console;
   const double huge = 1e300;
   vpr(console, "", &huge, "lf");
-  char whole[400];
+  char whole[512];
   std::snprintf(whole, sizeof whole, "%.0f", huge);
-  EXPECT_EQ(console.take_output(), whole);
+  EXPECT_EQ(ungrouped(console.take_output()), whole);
 
   const double most = -std::numeric_limits<double>::max();
   vpr(console, "", &most, "%99.99lf");
   const std::string printed = console.take_output();
-  char expected[512];
-  std::snprintf(expected, sizeof expected, "%.99f", most);
-  EXPECT_EQ(printed, expected);
-  EXPECT_EQ(printed.size(), 1 + 309 + 1 + 99u);
+  std::snprintf(whole, sizeof whole, "%.99f", most);
+  EXPECT_EQ(ungrouped(printed), whole);
+  EXPECT_EQ(printed.size(), 1 + 309 + 102 + 1 + 99u);
 }
 
 }  // namespace

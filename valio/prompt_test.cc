@@ -81,9 +81,9 @@ TEST(Vin, ConvertsTheDefaultToTheClassesType) {
        Value(cf_short_t{300})},
       {"", Value(cf_char_t{'x'}), "c", -1.0, "", "\n", " [\xff] ? ",
        Value(cf_char_t{-1})},
-      {"", Value(cf_uint_t{0}), "u", -1.0, "", "\n", " [65535] ? ",
+      {"", Value(cf_uint_t{0}), "u", -1.0, "", "\n", " [65,535] ? ",
        Value(cf_uint_t{65535})},
-      {"", Value(cf_ulong_t{0}), "lu", -1.0, "", "\n", " [4294967295] ? ",
+      {"", Value(cf_ulong_t{0}), "lu", -1.0, "", "\n", " [4,294,967,295] ? ",
        Value(cf_ulong_t{4294967295u})},
       {"", Value(cf_long_t{0}), "ld", 1e300, "", "\n", " [0] ? ", Value(cf_long_t{0})},
   };
@@ -109,7 +109,8 @@ TEST(Vin, ReadsCharactersAndTexts) {
 
 TEST(Vin, ScansWithTheConversionLetterOfTheSpecification) {
   const PromptCase cases[] = {
-      {"", Value(0.0f), "%8.3e", 1.5, "", "2.5\n", " [1.500e+00] ? ", Value(2.5f)},
+      {"", Value(0.0f), "%8.3e", 1.5, "", "2.5\n", " [1.5 E0] ? ", Value(2.5f)},
+      {"", kInt0, "d", 1234, "", "1,234\n", " [1,234] ? ", Value(cf_int_t{1})},
       {"", Value(0.0), "Lg", 1.5, "", "2.5\n", " [1.5] ? ", Value(2.5)},
       {"", Value(cf_long_t{0}), "8ld", 1, "", "-70000\n", " [       1] ? ",
        Value(cf_long_t{-70000})},

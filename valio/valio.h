@@ -7,7 +7,9 @@
 //
 //   cf("d") -> CF_INT          cf("lf") -> CF_DOUBLE       cf("x") -> -1, "cf ERROR"
 //   vpr("Radius", &radius, "lf")     prints "Radius = 1.5"
-//   vpr("", &count, "d")             prints "5"
+//   vpr("", &count, "d")             prints "1,234"
+//   vpr("", &length, "lf mm")        prints "1,234,567.891 mm"
+//   vpr("", &current, "le")          prints "12.3 E-3"
 //   vin("Number of holes", &n, "d", 5.0, "")   shows "Number of holes [5] ? "
 //
 // Accepted specifications. cf classifies any text by the letters it holds.
@@ -88,6 +90,11 @@ int ndec(Console& console, const void* value, const char* spec);
 // printed text does not. Short-form floating specifications print with the
 // decimals from ndec: "lf" shows 0.5 as "0.5" and 1 as "1"; "8.2lf" drops its
 // width and precision; the full form "%8.2lf" keeps them ("    0.50").
+// A floating value whose text holds an "e" or "E" (its exponent, or literal
+// text such as "deg") is written in engineering notation: "le" prints 0.00047
+// as "470 E-6", "lf deg" 1.5 as "1.5 E0 deg", 0 as "0 E0"; infinities and NaN
+// as first formatted. The classes from CF_INT up group their integer digits
+// with commas: "d" prints 1234 as "1,234", "hd" as "1234".
 // An unclassified or refused specification prints "vpr ERROR\n" only.
 void vpr(const char* label, const void* value, const char* spec);
 void vpr(Console& console, const char* label, const void* value, const char* spec);
