@@ -76,8 +76,10 @@ class Significand {
   bool sticky_ = false;
 };
 
-// Beyond any exponent a double or a float can use, and far from overflowing.
-constexpr std::int64_t kExponentCap = 100000;
+// Beyond any exponent a double or a float can use, even after the shift of up
+// to one place per character that the line's leading zeros or extra integer
+// digits bring ("0.<a million zeros>2e1000001" is 2), and far from overflowing.
+constexpr std::int64_t kExponentCap = std::int64_t{1} << 56;
 
 }  // namespace
 

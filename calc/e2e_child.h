@@ -1,0 +1,141 @@
+// Runs the built boltcircle in a child process, for end-to-end tests that
+// choose its standard streams, its working directory and its user.
+//
+//   ChildRun run{.dir = dir, .answers = "4\n"};
+//   run.stdout_as = ChildRun::Stdout::kClosed;
+//   const ChildOutcome outcome = run_boltcircle(run);
+//   outcome.exited, outcome.status, outcome.console
+//
+// Standard input is a file "answers" in `io` (or in `dir` when `io` is empty);
+// standard output, unless chosen otherwise, the file "console" there; standard
+// error the file "errors" there.
+
+#ifndef CALC_E2E_CHILD_H_
+#define CALC_E2E_CHILD_H_
+
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace calc_e2e {
+
+namespace fs = std::filesystem;
+
+// The user that an unprivileged run takes when the tests run as root.
+inline constexpr uid_t kNobody = 65534;
+
+struct ChildRun {
+  enum class Stdout {
+    kFile,        // the file "console"
+    kClosed,      // no descriptor 1 at all
+    kFull,        // /dev/full: every write fails with ENOSPC
+    kBrokenPipe,  // a pipe whose reader has gone: EPIPE, and SIGPIPE by default
+  };
+
+  fs::path dir = {};  // the working directory
+  fs::path io = {};   // where the files of the standard streams are
+  std::string answers = {};
+  Stdout stdout_as = Stdout::kFile;
+  bool stdin_closed = false;
+  // As user and group nobody when the tests run as root, so that file
+  // permissions hold; as the tests' own user otherwise.
+  bool unprivileged = false;
+};
+
+struct ChildOutcome {
+  bool exited = false;  // false: ended by a signal
+  int status = -1;      // the exit status, or the signal's number
+  std::string console;  // what reached the file "console"
+  std::string errors;   // what reached standard error
+};
+
+inline std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// Runs `program` as `run` describes and waits for it.
+inline ChildOutcome run_program(const char* program, const ChildRun& run) {
+  const fs::path io = run.io.empty() ? run.dir : run.io;
+  const fs::path answers = io / "answers", console = io / "console",
+                 errors = io / "errors";
+  std::ofstream(answers, std::ios::binary) << run.answers;
+  fs::remove(console);
+  fs::remove(errors);
+
+  int pipe_ends[2] = {-1, -1};
+  if (run.stdout_as == ChildRun::Stdout::kBrokenPipe) {
+    if (::pipe(pipe_ends) != 0) return {};
+    ::close(pipe_ends[0]);
+  }
+
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // Only async-signal-safe calls from here on.
+    auto redirect = [](const char* path, int flags, int fd) {
+      const int opened = ::open(path, flags, 0644);
+      if (opened < 0 || ::dup2(opened, fd) < 0) ::_exit(126);
+      ::close(opened);
+    };
+    if (::chdir(run.dir.c_str()) != 0) ::_exit(126);
+    redirect(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, STDERR_FILENO);
+    if (run.stdin_closed) {
+      ::close(STDIN_FILENO);
+    } else {
+      redirect(answers.c_str(), O_RDONLY, STDIN_FILENO);
+    }
+    switch (run.stdout_as) {
+      case ChildRun::Stdout::kFile:
+        redirect(console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO);
+        break;
+      case ChildRun::Stdout::kClosed:
+        ::close(STDOUT_FILENO);
+        break;
+      case ChildRun::Stdout::kFull:
+        redirect("/dev/full", O_WRONLY, STDOUT_FILENO);
+        break;
+      case ChildRun::Stdout::kBrokenPipe:
+        if (::dup2(pipe_ends[1], STDOUT_FILENO) < 0) ::_exit(126);
+        ::close(pipe_ends[1]);
+        break;
+    }
+    // The test runner may ignore SIGPIPE, and an ignored signal stays ignored
+    // across exec: the program must meet the default.
+    ::signal(SIGPIPE, SIG_DFL);
+    if (run.unprivileged && ::geteuid() == 0) {
+      if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 ||
+          ::setuid(kNobody) != 0)
+        ::_exit(126);
+    }
+    ::execl(program, program, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  if (pipe_ends[1] >= 0) ::close(pipe_ends[1]);
+
+  ChildOutcome outcome;
+  int raw = 0;
+  if (child < 0 || ::waitpid(child, &raw, 0) != child) return outcome;
+  outcome.exited = WIFEXITED(raw);
+  outcome.status = outcome.exited ? WEXITSTATUS(raw) : WTERMSIG(raw);
+  outcome.console = read_file(console);
+  outcome.errors = read_file(errors);
+  return outcome;
+}
+
+inline ChildOutcome run_boltcircle(const ChildRun& run) {
+  return run_program(BOLTCIRCLE_PATH, run);
+}
+
+}  // namespace calc_e2e
+
+#endif  // CALC_E2E_CHILD_H_
