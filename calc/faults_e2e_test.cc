@@ -1,0 +1,141 @@
+// Faults of the platform around a run of the built boltcircle: a report that
+// cannot be opened, and standard streams that are closed or cannot be
+// written. The report is the product: a console that cannot be written does
+// not change the exit status, and the report is written all the same.
+//
+// Where permissions must hold, the program runs as nobody when the tests run
+// as root, from a copy in a directory that nobody can reach.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "calc/e2e_child.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using calc_e2e::ChildOutcome;
+using calc_e2e::ChildRun;
+
+constexpr const char* kDialogue =
+    "KESTRAMOND COMPUTATIONS\r\n\r\n"
+    "Number of holes [5] ? Radius of bolt circle [1] ? Diameter of bolt holes [0.5] ? "
+    "Angular offset of first hole [0 deg] ? X offset of bolt circle center [0] ? "
+    "Y offset of bolt circle center [0] ? ";
+constexpr const char* kOpenFailed = "FAILED TO OPEN OUTPUT FILE: KESTRAMO.DAT\r\n";
+constexpr const char* kClosing = "\r\nYour data is on: KESTRAMO.DAT\r\n";
+constexpr const char* kWarning = "\r\nWARNING: HOLES WILL OVERLAP !\r\n";
+
+class Faults : public testing::Test {
+ protected:
+  // root/bin holds the program, root/io the files of its standard streams
+  // and root/work is its working directory.
+  void SetUp() override {
+    root_ = fs::temp_directory_path() /
+            ("boltcircle_faults_" + std::to_string(::getpid()) + "_" +
+             testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    for (const char* dir : {"bin", "io", "work"}) fs::create_directories(root_ / dir);
+    for (const fs::path& dir : {root_, root_ / "bin", root_ / "io", root_ / "work"})
+      fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read |
+                               fs::perms::others_exec);
+    fs::copy_file(BOLTCIRCLE_PATH, program());
+  }
+  void TearDown() override {
+    fs::permissions(work(), fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(root_);
+  }
+
+  fs::path program() const { return root_ / "bin" / "boltcircle"; }
+  fs::path work() const { return root_ / "work"; }
+  fs::path report_path() const { return work() / "KESTRAMO.DAT"; }
+  std::string report() const {
+    return fs::exists(report_path()) ? calc_e2e::read_file(report_path()) : "";
+  }
+
+  ChildOutcome run(ChildRun setup) {
+    setup.dir = work();
+    setup.io = root_ / "io";
+    const ChildOutcome outcome = calc_e2e::run_program(program().c_str(), setup);
+    EXPECT_TRUE(outcome.exited) << "ended by signal " << outcome.status;
+    EXPECT_EQ(outcome.errors, "");
+    return outcome;
+  }
+
+  fs::path root_;
+};
+
+TEST_F(Faults, AReportThatCannotBeOpenedFailsWithStatus1) {
+  const std::string earlier = "an earlier report\r\n";
+
+  // A read-only report of an earlier run: kept as it was.
+  std::ofstream(report_path(), std::ios::binary) << earlier;
+  fs::permissions(report_path(),
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  ChildOutcome outcome = run({.answers = "\n", .unprivileged = true});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.console, std::string(kDialogue) + kOpenFailed);
+  EXPECT_EQ(report(), earlier);
+  fs::remove(report_path());
+
+  // A working directory where no file can be made.
+  fs::permissions(
+      work(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+      fs::perm_options::remove);
+  outcome = run({.answers = "\n", .unprivileged = true});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.console, std::string(kDialogue) + kOpenFailed);
+  EXPECT_FALSE(fs::exists(report_path()));
+}
+
+TEST_F(Faults, AConsoleThatCannotBeWrittenLeavesTheReportAndTheStatus) {
+  for (const char* answers : {"4\n", "1\n"}) {
+    SCOPED_TRACE(std::string("answers ") + answers);
+    const ChildOutcome reference = run({.answers = answers});
+    ASSERT_EQ(reference.status, 0);
+    const bool overlap = std::string(answers) == "1\n";
+    EXPECT_EQ(reference.console,
+              std::string(kDialogue) + (overlap ? kWarning : "") + kClosing);
+    const std::string expected = report();
+    ASSERT_NE(expected, "");
+
+    const struct {
+      const char* what;
+      ChildRun::Stdout stdout_as;
+    } cases[] = {
+        {"standard output closed", ChildRun::Stdout::kClosed},
+        {"standard output full", ChildRun::Stdout::kFull},
+        {"standard output a pipe without a reader", ChildRun::Stdout::kBrokenPipe},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      fs::remove(report_path());
+      const ChildOutcome outcome = run({.answers = answers, .stdout_as = c.stdout_as});
+      EXPECT_EQ(outcome.status, 0);
+      EXPECT_EQ(report(), expected);
+    }
+  }
+}
+
+TEST_F(Faults, ClosedStandardInputTakesEveryDefault) {
+  const ChildOutcome outcome = run({.answers = "4\n", .stdin_closed = true});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.console, std::string(kDialogue) + kClosing);
+  EXPECT_NE(report().find("   5    288.0000      0.3090     -0.9511\r\n"),
+            std::string::npos);
+}
+
+TEST_F(Faults, WithoutAConsoleAFailedReportStillGivesStatus1) {
+  fs::create_directory(report_path());
+  const ChildOutcome outcome =
+      run({.answers = "\n", .stdout_as = ChildRun::Stdout::kClosed});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_TRUE(fs::is_directory(report_path()));
+}
+
+}  // namespace
