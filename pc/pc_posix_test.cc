@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include "pc/pc.h"
+#include "pc/terminal_text.h"
 
 namespace pc {
 namespace {
@@ -70,7 +72,9 @@ TEST(PosixPc, ScreenCallsDriveATerminalWithControlSequences) {
     set_up_screen();
     host().clear_screen(1);  // not a known area: nothing
   });
-  const std::string_view expected = "\x1b[8;25;80t\x1b[0;93;42m\x1b[2J\x1b[H";
+  std::array<char, kClearScreenTextCapacity> buffer;
+  const std::string expected =
+      "\x1b[8;25;80t" + std::string(clear_screen_text({2, 14}, 80, buffer));
   EXPECT_EQ(read_text(master, expected.size(), 2000), expected);
 
   ::close(terminal);

@@ -9,19 +9,29 @@ int ansi_index(int pc_colour) {
   return ((pc_colour & 1) << 2) | (pc_colour & 2) | ((pc_colour & 4) >> 2);
 }
 
-// Appends the decimal digits of 0 <= value < 100.
-std::size_t put_number(std::array<char, kClearScreenTextCapacity>& buffer, std::size_t at,
-                       int value) {
-  if (value >= 10) buffer[at++] = static_cast<char>('0' + value / 10);
-  buffer[at++] = static_cast<char>('0' + value % 10);
-  return at;
-}
+// Appends to a buffer that is sized for the longest text, so no append checks.
+class TextBuilder {
+ public:
+  explicit TextBuilder(std::array<char, kClearScreenTextCapacity>& buffer)
+      : buffer_(buffer) {}
 
-std::size_t put_text(std::array<char, kClearScreenTextCapacity>& buffer, std::size_t at,
-                     std::string_view text) {
-  for (char c : text) buffer[at++] = c;
-  return at;
-}
+  // The decimal digits of 0 <= value < 100.
+  void number(int value) {
+    if (value >= 10) buffer_[at_++] = static_cast<char>('0' + value / 10);
+    buffer_[at_++] = static_cast<char>('0' + value % 10);
+  }
+  void text(std::string_view text) {
+    for (char c : text) buffer_[at_++] = c;
+  }
+  void blanks(int count) {
+    for (int i = 0; i < count; ++i) buffer_[at_++] = ' ';
+  }
+  std::string_view view() const { return {buffer_.data(), at_}; }
+
+ private:
+  std::array<char, kClearScreenTextCapacity>& buffer_;
+  std::size_t at_ = 0;
+};
 
 }  // namespace
 
@@ -38,30 +48,49 @@ int sgr_background(std::int32_t pc_colour) {
   return 40 + ansi_index(static_cast<int>(pc_colour & 7));
 }
 
-std::string_view video_mode_text(int mode) {
+int text_mode_columns(int mode) {
   switch (mode) {
     case 0:
     case 1:
-      return "\x1b[8;25;40t";
+      return 40;
     case 2:
     case 3:
     case 7:
+      return 80;
+    default:
+      return 0;
+  }
+}
+
+std::string_view video_mode_text(int mode) {
+  switch (text_mode_columns(mode)) {
+    case 40:
+      return "\x1b[8;25;40t";
+    case 80:
       return "\x1b[8;25;80t";
     default:
       return {};
   }
 }
 
-// The longest text is "\x1b[0;5;97;47m\x1b[2J\x1b[H", 19 bytes.
-std::string_view clear_screen_text(ScreenColours colours,
+std::string_view clear_screen_text(ScreenColours colours, int columns,
                                    std::array<char, kClearScreenTextCapacity>& buffer) {
-  std::size_t at = put_text(buffer, 0, "\x1b[0;");
-  if (text_colour_blinks(colours.text)) at = put_text(buffer, at, "5;");
-  at = put_number(buffer, at, sgr_text_colour(colours.text));
-  at = put_text(buffer, at, ";");
-  at = put_number(buffer, at, sgr_background(colours.background));
-  at = put_text(buffer, at, "m\x1b[2J\x1b[H");
-  return {buffer.data(), at};
+  if (columns < 1 || columns > kWidestScreenColumns) columns = kWidestScreenColumns;
+  TextBuilder out(buffer);
+  out.text("\x1b[0;");
+  if (text_colour_blinks(colours.text)) out.text("5;");
+  out.number(sgr_text_colour(colours.text));
+  out.text(";");
+  out.number(sgr_background(colours.background));
+  out.text("m\x1b[2J\x1b[?7l");
+  for (int row = 1; row <= kScreenRows; ++row) {
+    out.text("\x1b[");
+    out.number(row);
+    out.text(";1H");
+    out.blanks(columns);
+  }
+  out.text("\x1b[?7h\x1b[H");
+  return out.view();
 }
 
 }  // namespace pc

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace pc {
@@ -29,31 +30,59 @@ TEST(TerminalText, MapsBackgroundColoursByTheirLowThreeBits) {
   EXPECT_EQ(sgr_background(2), 42);
 }
 
-TEST(TerminalText, RequestsTheWindowSizeOfTextModes) {
-  EXPECT_EQ(video_mode_text(3), "\x1b[8;25;80t");
-  EXPECT_EQ(video_mode_text(2), "\x1b[8;25;80t");
-  EXPECT_EQ(video_mode_text(7), "\x1b[8;25;80t");
-  EXPECT_EQ(video_mode_text(1), "\x1b[8;25;40t");
-  EXPECT_EQ(video_mode_text(4), "");  // graphics
-  EXPECT_EQ(video_mode_text(-1), "");
-}
-
-TEST(TerminalText, ClearSetsTheColoursThenErasesAndHomes) {
+TEST(TerminalText, KnowsTheSizeOfTextModesAndRequestsIt) {
   struct Case {
-    ScreenColours colours;
-    std::string_view text;
+    int mode;
+    int columns;
+    std::string_view request;
   };
   for (const Case& c : {
-           Case{{2, 14}, "\x1b[0;93;42m\x1b[2J\x1b[H"},
-           Case{{}, "\x1b[0;37;40m\x1b[2J\x1b[H"},  // power-on light grey on black
-           Case{{1, 0}, "\x1b[0;30;44m\x1b[2J\x1b[H"},
-           Case{{7, 31}, "\x1b[0;5;97;47m\x1b[2J\x1b[H"},  // the longest
-           Case{{-1, -1}, "\x1b[0;5;97;47m\x1b[2J\x1b[H"},
-           Case{{0x7FFFFFFA, 0x7FEE}, "\x1b[0;93;42m\x1b[2J\x1b[H"},
+           Case{3, 80, "\x1b[8;25;80t"},
+           Case{2, 80, "\x1b[8;25;80t"},
+           Case{7, 80, "\x1b[8;25;80t"},
+           Case{1, 40, "\x1b[8;25;40t"},
+           Case{0, 40, "\x1b[8;25;40t"},
+           Case{4, 0, ""},  // graphics
+           Case{-1, 0, ""},
        }) {
-    SCOPED_TRACE(testing::Message() << c.colours.background << ", " << c.colours.text);
+    SCOPED_TRACE(c.mode);
+    EXPECT_EQ(text_mode_columns(c.mode), c.columns);
+    EXPECT_EQ(video_mode_text(c.mode), c.request);
+  }
+}
+
+// What a clear sends after its colours: the erase, then every row addressed
+// and painted with `columns` blanks while autowrap is off, then the cursor home.
+std::string erase_and_paint(int columns) {
+  std::string text = "\x1b[2J\x1b[?7l";
+  for (int row = 1; row <= 25; ++row)
+    text += "\x1b[" + std::to_string(row) + ";1H" + std::string(columns, ' ');
+  return text + "\x1b[?7h\x1b[H";
+}
+
+TEST(TerminalText, ClearSetsTheColoursThenErasesPaintsTheRowsAndHomes) {
+  struct Case {
+    ScreenColours colours;
+    int columns;
+    std::string_view colour_text;
+    int painted_columns;
+  };
+  for (const Case& c : {
+           Case{{2, 14}, 80, "\x1b[0;93;42m", 80},
+           Case{{}, 80, "\x1b[0;37;40m", 80},  // power-on light grey on black
+           Case{{1, 0}, 40, "\x1b[0;30;44m", 40},
+           Case{{7, 31}, 80, "\x1b[0;5;97;47m", 80},  // the longest
+           Case{{-1, -1}, 80, "\x1b[0;5;97;47m", 80},
+           Case{{0x7FFFFFFA, 0x7FEE}, 80, "\x1b[0;93;42m", 80},
+           Case{{2, 14}, 0, "\x1b[0;93;42m", 80},
+           Case{{2, 14}, 81, "\x1b[0;93;42m", 80},
+           Case{{2, 14}, -2147483647 - 1, "\x1b[0;93;42m", 80},
+       }) {
+    SCOPED_TRACE(testing::Message() << c.colours.background << ", " << c.colours.text
+                                    << ", " << c.columns << " columns");
     std::array<char, kClearScreenTextCapacity> buffer;
-    EXPECT_EQ(clear_screen_text(c.colours, buffer), c.text);
+    EXPECT_EQ(clear_screen_text(c.colours, c.columns, buffer),
+              std::string(c.colour_text) + erase_and_paint(c.painted_columns));
   }
 }
 

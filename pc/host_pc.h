@@ -1,0 +1,59 @@
+// The PC on a host that has none of its hardware, over the host's devices:
+//   - the speaker ports drive a model of the timer and gate (tone_route.h)
+//     played by a HostSpeaker (host_speaker.h);
+//   - the clock counts milliseconds from program start;
+//   - the text-screen service becomes terminal control sequences
+//     (terminal_text.h), written only when standard output is a terminal, so
+//     that redirected output carries nothing but the program's own text.
+//
+//   set_video_mode(3)                         -> "\x1b[8;25;80t"
+//   set_background(2); set_text_colour(14)    -> (remembered)
+//   clear_screen(0)                           -> yellow on green, erased, 25 rows
+//                                                of 80 blanks painted, cursor home
+//
+// Only area 0 of clear_screen, the whole screen, is known; other areas and
+// video modes other than the text modes change nothing.
+
+#ifndef PC_HOST_PC_H_
+#define PC_HOST_PC_H_
+
+#include <cstdint>
+
+#include "pc/host_devices.h"
+#include "pc/host_speaker.h"
+#include "pc/pc.h"
+#include "pc/terminal_text.h"
+#include "pc/tone_route.h"
+
+namespace pc {
+
+class HostPc final : public Pc {
+ public:
+  explicit HostPc(HostDevices& devices) : devices_(devices) {}
+
+  std::uint8_t inportb(std::uint16_t port) override { return ports_.read(port); }
+  void outportb(std::uint16_t port, std::uint8_t byte) override {
+    ports_.write(port, byte);
+  }
+
+  // Wraps like any 32-bit count, after about 24.8 days.
+  std::int32_t clock_ms() override;
+
+  void set_video_mode(int mode) override;
+  void set_background(std::int32_t colour) override { colours_.background = colour; }
+  void set_text_colour(std::int16_t colour) override { colours_.text = colour; }
+  void clear_screen(int area) override;
+
+  const HostSpeaker& speaker() const { return speaker_; }
+
+ private:
+  HostDevices& devices_;
+  HostSpeaker speaker_{devices_};
+  ToneRoute ports_{speaker_};
+  ScreenColours colours_;
+  int columns_ = kWidestScreenColumns;  // mode 3 until told otherwise
+};
+
+}  // namespace pc
+
+#endif  // PC_HOST_PC_H_

@@ -1,0 +1,79 @@
+#include "pc/host_pc.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "pc/fake_host_devices.h"
+#include "pc/terminal_text.h"
+
+namespace pc {
+namespace {
+
+std::string cleared(ScreenColours colours, int columns) {
+  std::array<char, kClearScreenTextCapacity> buffer;
+  return std::string(clear_screen_text(colours, columns, buffer));
+}
+
+void set_up_screen(Pc& pc, int mode) {
+  pc.set_video_mode(mode);
+  pc.set_background(2);
+  pc.set_text_colour(14);
+  pc.clear_screen(0);
+}
+
+TEST(HostPc, ScreenCallsWriteNothingUnlessStdoutIsATerminal) {
+  FakeHostDevices devices({.stdout_is_terminal = false});
+  HostPc pc(devices);
+  set_up_screen(pc, 3);
+  EXPECT_EQ(devices.stdout_text(), "");
+  EXPECT_TRUE(devices.calls().empty());
+}
+
+TEST(HostPc, ScreenCallsOnATerminalSizeColourAndPaintTheScreen) {
+  struct Case {
+    const char* name;
+    int mode;
+    std::string text;
+  };
+  for (const Case& c : {
+           Case{"80 by 25", 3, "\x1b[8;25;80t" + cleared({2, 14}, 80)},
+           Case{"40 by 25", 1, "\x1b[8;25;40t" + cleared({2, 14}, 40)},
+           Case{"graphics: the screen stays as it was", 4, cleared({2, 14}, 80)},
+       }) {
+    SCOPED_TRACE(c.name);
+    FakeHostDevices devices({.stdout_is_terminal = true});
+    HostPc pc(devices);
+    set_up_screen(pc, c.mode);
+    pc.clear_screen(1);  // not a known area: nothing
+    EXPECT_EQ(devices.stdout_text(), c.text);
+  }
+}
+
+TEST(HostPc, ClearUsesTheColoursLastSet) {
+  FakeHostDevices devices({.stdout_is_terminal = true});
+  HostPc pc(devices);
+  pc.clear_screen(0);
+  pc.set_text_colour(15);
+  pc.set_background(1);
+  pc.clear_screen(0);
+  EXPECT_EQ(devices.stdout_text(), cleared({}, 80) + cleared({1, 15}, 80));
+}
+
+TEST(HostPc, SpeakerPortsPlayOnTheHostSpeaker) {
+  FakeHostDevices devices({.speaker_device_writable = true});
+  HostPc pc(devices);
+  pc.outportb(kTimerControlPort, 0xB6);
+  pc.outportb(kTimerChannel2Port, 0x97);
+  pc.outportb(kTimerChannel2Port, 0x0A);
+  pc.outportb(kSpeakerGatePort, 0x33);
+  EXPECT_EQ(pc.inportb(kSpeakerGatePort), 0x33);
+  EXPECT_TRUE(devices.sounding());
+  pc.outportb(kSpeakerGatePort, 0x30);
+  EXPECT_FALSE(devices.sounding());
+  EXPECT_EQ(pc.speaker().route(), HostSpeaker::Route::kSpeakerDevice);
+}
+
+}  // namespace
+}  // namespace pc
