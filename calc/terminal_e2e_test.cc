@@ -1,0 +1,372 @@
+// Runs the built boltcircle in a real terminal, a tmux pane of 80 by 25, types
+// the answers as keystrokes and reads the screen back with its colours.
+//
+// Each run goes through a small shell script in the pane: it leaves text on
+// the screen (which the program must clear), runs the program and writes its
+// exit status to a file, then idles so that the pane keeps its last screen.
+// Waits poll the pane with a bound instead of sleeping fixed amounts.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kColumns = 80;
+constexpr int kRows = 25;
+constexpr auto kPatience = std::chrono::seconds(30);
+
+// SGR colours as tmux reports them: bright yellow text (PC colour 14) on green
+// (PC colour 2).
+constexpr int kYellow = 93;
+constexpr int kGreen = 42;
+constexpr int kDefaultText = 39;
+constexpr int kDefaultBackground = 49;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::string shell_quoted(std::string_view text) {
+  std::string q = "'";
+  for (char c : text) {
+    if (c == '\'')
+      q += "'\\''";
+    else
+      q += c;
+  }
+  return q + "'";
+}
+
+struct CommandResult {
+  int status;
+  std::string output;
+};
+
+CommandResult run_command(const std::string& command) {
+  std::FILE* const pipe = ::popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return {-1, "popen failed"};
+  std::string output;
+  char chunk[4096];
+  for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;)
+    output.append(chunk, got);
+  return {::pclose(pipe), output};
+}
+
+bool have_tmux() {
+  return run_command("command -v tmux >/dev/null").status == 0;
+}
+
+// Polls `ready` until it holds or the patience runs out.
+template <typename Ready>
+bool wait_until(Ready ready) {
+  const auto give_up = std::chrono::steady_clock::now() + kPatience;
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() > give_up) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+// One cell of the screen: its character and its SGR text and background colours.
+struct Cell {
+  char c;
+  int text;
+  int background;
+};
+using Row = std::vector<Cell>;
+
+std::string text_of(const Row& row) {
+  std::string text;
+  for (const Cell& cell : row) text += cell.c;
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+// Reads what `capture-pane -p -e -N` prints: lines of characters with SGR
+// sequences between them, the colours carrying on from line to line.
+std::vector<Row> parse_capture(std::string_view capture) {
+  std::vector<Row> rows(1);
+  int text = kDefaultText, background = kDefaultBackground;
+  for (std::size_t at = 0; at < capture.size(); ++at) {
+    const char c = capture[at];
+    if (c == '\n') {
+      rows.emplace_back();
+    } else if (c == '\x1b' && at + 1 < capture.size() && capture[at + 1] == '[') {
+      const std::size_t end = capture.find('m', at);
+      std::vector<int> params;
+      std::istringstream list(std::string(capture.substr(at + 2, end - at - 2)));
+      for (std::string param; std::getline(list, param, ';');)
+        params.push_back(param.empty() ? 0 : std::stoi(param));
+      if (params.empty()) params.push_back(0);
+      for (std::size_t i = 0; i < params.size(); ++i) {
+        const int p = params[i];
+        if (p == 0) {
+          text = kDefaultText;
+          background = kDefaultBackground;
+        } else if ((p >= 30 && p <= 37) || (p >= 90 && p <= 97) || p == 39) {
+          text = p;
+        } else if ((p >= 40 && p <= 47) || (p >= 100 && p <= 107) || p == 49) {
+          background = p;
+        } else if (p == 38 || p == 48) {  // 256 or RGB colours: not ours
+          (p == 38 ? text : background) = -1;
+          i += i + 1 < params.size() && params[i + 1] == 5 ? 2 : 4;
+        }
+      }
+      at = end;
+    } else {
+      rows.back().push_back({c, text, background});
+    }
+  }
+  if (rows.back().empty()) rows.pop_back();
+  return rows;
+}
+
+// A tmux server of its own, with one pane of 80 by 25.
+class Terminal {
+ public:
+  explicit Terminal(const fs::path& dir) : dir_(dir) {
+    std::ofstream(dir_ / "tmux.conf") << "set -g status off\n"
+                                         "set -g bell-action any\n"
+                                         "set -g monitor-bell on\n";
+  }
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+  ~Terminal() { tmux("kill-server"); }
+
+  CommandResult tmux(const std::string& args) const {
+    return run_command("env -u TMUX tmux -S " +
+                       shell_quoted((dir_ / "tmux.sock").string()) + " -f " +
+                       shell_quoted((dir_ / "tmux.conf").string()) + " " + args);
+  }
+
+  // Starts `script` in the pane, in `dir`.
+  void start(const fs::path& script) const {
+    const CommandResult started =
+        tmux("new-session -d -s e2e -x " + std::to_string(kColumns) + " -y " +
+             std::to_string(kRows) + " -c " + shell_quoted(dir_.string()) + " " +
+             shell_quoted("sh " + shell_quoted(script.string())));
+    ASSERT_EQ(started.status, 0) << started.output;
+  }
+
+  void type(std::string_view keys) const {
+    if (!keys.empty()) tmux("send-keys -t e2e -l -- " + shell_quoted(keys));
+    tmux("send-keys -t e2e Enter");
+  }
+
+  std::vector<Row> screen() const {
+    return parse_capture(tmux("capture-pane -p -e -N -t e2e").output);
+  }
+
+  std::string row_text(int row) const {
+    const std::vector<Row> rows = screen();
+    return row < static_cast<int>(rows.size()) ? text_of(rows[row]) : "";
+  }
+
+  std::string pane_format(const std::string& format) const {
+    std::string out = tmux("display-message -p -t e2e " + shell_quoted(format)).output;
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+  }
+
+ private:
+  fs::path dir_;
+};
+
+constexpr const char* kLeftover = "text left on the screen before the run";
+
+struct Prompt {
+  const char* shown;
+  const char* answer;
+};
+
+class TerminalRun : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+    static int runs = 0;
+    dir_ = fs::temp_directory_path() /
+           ("bc_tmux_" + std::to_string(::getpid()) + "_" + std::to_string(++runs));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    terminal_.emplace(dir_);
+  }
+  void TearDown() override {
+    terminal_.reset();
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+
+  // Writes the pane's script: leftover text on every row, then `run`.
+  void start(const std::string& run) {
+    std::ofstream(dir_ / "pane.sh")
+        << "i=0; while [ $i -lt " << kRows + 5 << " ]; do echo '" << kLeftover
+        << "'; i=$((i+1)); done\n"
+        << run << "\necho $? > status.tmp && mv status.tmp status\nexec sleep 120\n";
+    terminal_->start(dir_ / "pane.sh");
+  }
+
+  std::optional<int> wait_for_status() {
+    const fs::path status = dir_ / "status";
+    if (!wait_until([&] { return fs::exists(status); })) return std::nullopt;
+    return std::stoi(read_file(status));
+  }
+
+  // Answers each prompt once it shows on its row, counting from `first_row`.
+  void answer(const std::vector<Prompt>& prompts, int first_row) {
+    for (std::size_t i = 0; i < prompts.size(); ++i) {
+      const int row = first_row + static_cast<int>(i);
+      // The screen holds no trailing blanks: the prompt's last one shows as
+      // the cursor's place.
+      const std::string shown = prompts[i].shown;
+      const std::string visible = shown.substr(0, shown.find_last_not_of(' ') + 1);
+      ASSERT_TRUE(wait_until([&] { return terminal_->row_text(row) == visible; }))
+          << "prompt \"" << shown << "\" not on row " << row << "; the row reads \""
+          << terminal_->row_text(row) << "\"";
+      EXPECT_EQ(terminal_->pane_format("#{cursor_x},#{cursor_y}"),
+                std::to_string(shown.size()) + "," + std::to_string(row));
+      terminal_->type(prompts[i].answer);
+    }
+  }
+
+  bool bell_rang() const { return terminal_->pane_format("#{window_bell_flag}") == "1"; }
+
+  fs::path dir_;
+  std::optional<Terminal> terminal_;
+};
+
+const std::string kProgram = shell_quoted(BOLTCIRCLE_PATH);
+
+// Every cell of the 25 rows of 80 in yellow on green; the text of each row.
+void expect_program_screen(const std::vector<Row>& screen,
+                           const std::vector<std::string>& dialogue) {
+  ASSERT_EQ(screen.size(), static_cast<std::size_t>(kRows));
+  int off_colour = 0;
+  for (int r = 0; r < kRows; ++r) {
+    SCOPED_TRACE(testing::Message() << "row " << r);
+    EXPECT_EQ(screen[r].size(), static_cast<std::size_t>(kColumns));
+    for (std::size_t col = 0; col < screen[r].size(); ++col) {
+      const Cell& cell = screen[r][col];
+      if ((cell.text != kYellow || cell.background != kGreen) && off_colour++ < 5) {
+        ADD_FAILURE() << "cell " << col << " ('" << cell.c << "') is " << cell.text
+                      << " on " << cell.background;
+      }
+    }
+    const std::string expected = r < static_cast<int>(dialogue.size()) ? dialogue[r] : "";
+    EXPECT_EQ(text_of(screen[r]), expected);
+  }
+}
+
+TEST_F(TerminalRun, DialogueOnAClearedYellowOnGreenScreen) {
+  start(kProgram);
+  answer({{"Number of holes [5] ? ", "8"},
+          {"Radius of bolt circle [1] ? ", "2.5"},
+          {"Diameter of bolt holes [0.5] ? ", ""},
+          {"Angular offset of first hole [0 deg] ? ", "22.5"},
+          {"X offset of bolt circle center [0] ? ", "-1"},
+          {"Y offset of bolt circle center [0] ? ", ""}},
+         2);
+  ASSERT_EQ(wait_for_status(), 0);
+
+  expect_program_screen(terminal_->screen(),
+                        {
+                            "KESTRAMOND COMPUTATIONS",
+                            "",
+                            "Number of holes [5] ? 8",
+                            "Radius of bolt circle [1] ? 2.5",
+                            "Diameter of bolt holes [0.5] ?",
+                            "Angular offset of first hole [0 deg] ? 22.5",
+                            "X offset of bolt circle center [0] ? -1",
+                            "Y offset of bolt circle center [0] ?",
+                            "",
+                            "Your data is on: KESTRAMO.DAT",
+                        });
+  EXPECT_EQ(terminal_->pane_format("#{cursor_x},#{cursor_y}"), "0,10")
+      << "the cursor is on the line after the closing message";
+  EXPECT_FALSE(bell_rang());
+  EXPECT_NE(read_file(dir_ / "KESTRAMO.DAT").find("   8    337.5000"), std::string::npos);
+}
+
+bool speaker_device_is_writable() {
+  return ::access("/dev/input/by-path/platform-pcspkr-event-spkr", W_OK) == 0;
+}
+
+TEST_F(TerminalRun, OverlapWarnsAndRingsTheTerminalBell) {
+  start(kProgram);
+  answer({{"Number of holes [5] ? ", "6"},
+          {"Radius of bolt circle [1] ? ", ""},
+          {"Diameter of bolt holes [0.5] ? ", "1.5"},
+          {"Angular offset of first hole [0 deg] ? ", ""},
+          {"X offset of bolt circle center [0] ? ", ""},
+          {"Y offset of bolt circle center [0] ? ", ""}},
+         2);
+  ASSERT_EQ(wait_for_status(), 0);
+
+  expect_program_screen(terminal_->screen(), {
+                                                 "KESTRAMOND COMPUTATIONS",
+                                                 "",
+                                                 "Number of holes [5] ? 6",
+                                                 "Radius of bolt circle [1] ?",
+                                                 "Diameter of bolt holes [0.5] ? 1.5",
+                                                 "Angular offset of first hole [0 deg] ?",
+                                                 "X offset of bolt circle center [0] ?",
+                                                 "Y offset of bolt circle center [0] ?",
+                                                 "",
+                                                 "WARNING: HOLES WILL OVERLAP !",
+                                                 "",
+                                                 "Your data is on: KESTRAMO.DAT",
+                                             });
+  EXPECT_EQ(terminal_->pane_format("#{cursor_x},#{cursor_y}"), "0,12");
+  // The tone takes the bell where the host has no speaker device; a pane is
+  // never a virtual console.
+  if (!speaker_device_is_writable()) {
+    EXPECT_TRUE(wait_until([&] { return bell_rang(); }));
+  }
+}
+
+TEST_F(TerminalRun, PipedRunLeavesTheScreenAloneAndCarriesNoControlSequence) {
+  std::ofstream(dir_ / "answers") << "6\n\n1.5\n\n\n\n";
+  start(kProgram + " < answers > console");
+  ASSERT_EQ(wait_for_status(), 0);
+
+  const std::string console = read_file(dir_ / "console");
+  EXPECT_NE(console.find("WARNING: HOLES WILL OVERLAP !\r\n"), std::string::npos);
+  for (std::size_t at = 0; at < console.size(); ++at) {
+    const auto c = static_cast<unsigned char>(console[at]);
+    if (c < 0x20 && c != '\r' && c != '\n') {
+      ADD_FAILURE() << "control character " << int{c} << " at " << at;
+      break;
+    }
+  }
+
+  // The screen keeps what was on it, in the terminal's own colours; the tone
+  // still sounds on the terminal, as a speaker would.
+  const std::vector<Row> screen = terminal_->screen();
+  ASSERT_FALSE(screen.empty());
+  for (const Row& row : screen) {
+    const std::string text = text_of(row);
+    EXPECT_TRUE(text.empty() || text == kLeftover) << text;
+    for (const Cell& cell : row) {
+      EXPECT_EQ(cell.text, kDefaultText);
+      EXPECT_EQ(cell.background, kDefaultBackground);
+    }
+  }
+  if (!speaker_device_is_writable()) {
+    EXPECT_TRUE(wait_until([&] { return bell_rang(); }));
+  }
+}
+
+}  // namespace
