@@ -1,0 +1,97 @@
+// Benchmarks of the printer: cf, ndec, vpr, and as their yardstick one
+// snprintf of each value with the format vpr prints it with in the end.
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bench/null_console.h"
+#include "bench/value_mix.h"
+#include "valio/valio.h"
+
+namespace bench {
+namespace {
+
+constexpr std::array<const char*, 14> kSpecs = {"c",  "s",   "hd",    "hu",    "d",
+                                                "u",  "ld",  "lu",    "f",     "lf",
+                                                "le", "8ld", "lf mm", "%8.3lf"};
+
+void BM_cf(benchmark::State& state) {
+  NullConsole console;
+  for (auto _ : state) {
+    for (const char* spec : kSpecs) benchmark::DoNotOptimize(valio::cf(console, spec));
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kSpecs.size()));
+}
+BENCHMARK(BM_cf);
+
+template <typename Mix>
+void BM_ndec(benchmark::State& state, const Mix& mix, const char* spec) {
+  NullConsole console;
+  for (auto _ : state) {
+    for (const auto& value : mix)
+      benchmark::DoNotOptimize(valio::ndec(console, &value, spec));
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(mix.size()));
+}
+BENCHMARK_CAPTURE(BM_ndec, lf, kDoubleMix, "lf");
+BENCHMARK_CAPTURE(BM_ndec, le, kDoubleMix, "le");
+BENCHMARK_CAPTURE(BM_ndec, f, kFloatMix, "f");
+
+template <typename Mix>
+void BM_vpr(benchmark::State& state, const Mix& mix, const char* spec) {
+  NullConsole console;
+  for (auto _ : state) {
+    for (const auto& value : mix) valio::vpr(console, "", &value, spec);
+  }
+  benchmark::DoNotOptimize(console.written());
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(mix.size()));
+}
+BENCHMARK_CAPTURE(BM_vpr, d, kIntMix, "d");
+BENCHMARK_CAPTURE(BM_vpr, ld, kLongMix, "ld");
+BENCHMARK_CAPTURE(BM_vpr, lf, kDoubleMix, "lf");
+BENCHMARK_CAPTURE(BM_vpr, le, kDoubleMix, "le");
+
+// "%.<decimals><length><letter>", the format vpr gives a short-form floating
+// specification.
+std::vector<std::string> final_formats(const char* spec) {
+  NullConsole console;
+  std::vector<std::string> formats;
+  for (const double value : kDoubleMix)
+    formats.push_back("%." + std::to_string(valio::ndec(console, &value, spec)) + spec);
+  return formats;
+}
+
+void BM_snprintf_final(benchmark::State& state, const char* spec) {
+  const std::vector<std::string> formats = final_formats(spec);
+  char text[400];
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < kDoubleMix.size(); ++i)
+      benchmark::DoNotOptimize(
+          std::snprintf(text, sizeof text, formats[i].c_str(), kDoubleMix[i]));
+  }
+  state.SetItemsProcessed(state.iterations() *
+                          static_cast<std::int64_t>(kDoubleMix.size()));
+}
+BENCHMARK_CAPTURE(BM_snprintf_final, lf, "lf");
+BENCHMARK_CAPTURE(BM_snprintf_final, le, "le");
+
+template <typename Mix, typename Widened>
+void BM_snprintf_integer(benchmark::State& state, const Mix& mix, const char* format,
+                         Widened) {
+  char text[40];
+  for (auto _ : state) {
+    for (const auto value : mix)
+      benchmark::DoNotOptimize(
+          std::snprintf(text, sizeof text, format, static_cast<Widened>(value)));
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(mix.size()));
+}
+BENCHMARK_CAPTURE(BM_snprintf_integer, d, kIntMix, "%d", int{});
+BENCHMARK_CAPTURE(BM_snprintf_integer, ld, kLongMix, "%ld", long{});
+
+}  // namespace
+}  // namespace bench
