@@ -108,6 +108,7 @@ std::vector<Row> parse_capture(std::string_view capture) {
       rows.emplace_back();
     } else if (c == '\x1b' && at + 1 < capture.size() && capture[at + 1] == '[') {
       const std::size_t end = capture.find('m', at);
+      if (end == std::string_view::npos) break;
       std::vector<int> params;
       std::istringstream list(std::string(capture.substr(at + 2, end - at - 2)));
       for (std::string param; std::getline(list, param, ';');)
@@ -229,19 +230,23 @@ class TerminalRun : public testing::Test {
   void answer(const std::vector<Prompt>& prompts, int first_row) {
     for (std::size_t i = 0; i < prompts.size(); ++i) {
       const int row = first_row + static_cast<int>(i);
-      // The screen holds no trailing blanks: the prompt's last one shows as
-      // the cursor's place.
+      // Row texts hold no trailing blanks: the prompt's last one shows as the
+      // cursor's place.
       const std::string shown = prompts[i].shown;
       const std::string visible = shown.substr(0, shown.find_last_not_of(' ') + 1);
-      ASSERT_TRUE(wait_until([&] { return terminal_->row_text(row) == visible; }))
-          << "prompt \"" << shown << "\" not on row " << row << "; the row reads \""
-          << terminal_->row_text(row) << "\"";
-      EXPECT_EQ(terminal_->pane_format("#{cursor_x},#{cursor_y}"),
-                std::to_string(shown.size()) + "," + std::to_string(row));
+      const std::string cursor = std::to_string(shown.size()) + "," + std::to_string(row);
+      ASSERT_TRUE(wait_until([&] {
+        return terminal_->row_text(row) == visible && cursor_place() == cursor;
+      })) << "prompt \""
+          << shown << "\" not on row " << row << "; the row reads \""
+          << terminal_->row_text(row) << "\", the cursor is at " << cursor_place();
       terminal_->type(prompts[i].answer);
     }
   }
 
+  std::string cursor_place() const {
+    return terminal_->pane_format("#{cursor_x},#{cursor_y}");
+  }
   bool bell_rang() const { return terminal_->pane_format("#{window_bell_flag}") == "1"; }
 
   fs::path dir_;
@@ -294,7 +299,7 @@ TEST_F(TerminalRun, DialogueOnAClearedYellowOnGreenScreen) {
                             "",
                             "Your data is on: KESTRAMO.DAT",
                         });
-  EXPECT_EQ(terminal_->pane_format("#{cursor_x},#{cursor_y}"), "0,10")
+  EXPECT_EQ(cursor_place(), "0,10")
       << "the cursor is on the line after the closing message";
   EXPECT_FALSE(bell_rang());
   EXPECT_NE(read_file(dir_ / "KESTRAMO.DAT").find("   8    337.5000"), std::string::npos);
@@ -329,7 +334,7 @@ TEST_F(TerminalRun, OverlapWarnsAndRingsTheTerminalBell) {
                                                  "",
                                                  "Your data is on: KESTRAMO.DAT",
                                              });
-  EXPECT_EQ(terminal_->pane_format("#{cursor_x},#{cursor_y}"), "0,12");
+  EXPECT_EQ(cursor_place(), "0,12");
   // The tone takes the bell where the host has no speaker device; a pane is
   // never a virtual console.
   if (!speaker_device_is_writable()) {
