@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# Builds the bench preset and measures, with callgrind's instruction counts so
+# that the figures repeat from run to run:
+#   - the printer: instructions per value of cf, ndec, vpr and of one snprintf
+#     of the same value with the format vpr prints it with in the end;
+#   - a 32767-hole run of boltcircle against plain_report, which prints the
+#     same bytes with printf (checked here);
+#   - ndec against printf and strtod over a million values;
+#   - the heap use of whole runs of boltcircle, under memcheck.
+# Exits 1 when a goal is missed or a check fails.
+#
+#   bench/measure.sh [BUILD_DIR]        (default: build/bench)
+#   bench/measure.sh --timings [BUILD_DIR]   also runs the Google Benchmarks
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+timings=false
+if [ "${1:-}" = "--timings" ]; then
+  timings=true
+  shift
+fi
+build=$(realpath -m "${1:-build/bench}")
+
+# Goals, as ratios of instruction counts.
+vpr_goal=2.5
+report_goal=1.2
+holes_answers='32767\n5000\n0.5\n\n\n\n'  # 32767 holes that do not overlap
+
+command -v valgrind >/dev/null || { echo "measure.sh needs valgrind" >&2; exit 1; }
+cmake --preset bench -B "$build" >/dev/null
+cmake --build "$build" >/dev/null
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+
+# instructions FILE: the instruction count of one callgrind profile.
+instructions() { awk '/^summary:/ { print $2 }' "$1"; }
+
+echo "== The printer: instructions per value (callgrind)"
+valgrind --tool=callgrind --callgrind-out-file="$work/printer.%p" \
+  "$build/bench/printer_cost" >"$work/items" 2>"$work/printer.log"
+declare -A per_value
+for profile in "$work"/printer.*.*; do
+  name=$(sed -n 's/^desc: Trigger: Client Request: //p' "$profile")
+  [ -n "$name" ] || continue
+  items=$(awk -v n="$name" '$1 == n { print $2 }' "$work/items")
+  per_value[$name]=$(awk -v i="$(instructions "$profile")" -v n="$items" \
+    'BEGIN { printf "%.0f", i / n }')
+done
+printf '%-12s %8s\n' workload "instr."
+for name in cf ndec_lf ndec_le ndec_f vpr_d vpr_ld vpr_lf vpr_le \
+  snprintf_d snprintf_ld snprintf_lf snprintf_le; do
+  printf '%-12s %8s\n' "$name" "${per_value[$name]}"
+done
+echo
+echo "vpr against one snprintf of its final format:"
+for spec in d ld lf le; do
+  awk -v s="$spec" -v v="${per_value[vpr_$spec]}" -v p="${per_value[snprintf_$spec]}" \
+    'BEGIN { printf "  %-3s %.2fx\n", s, v / p }'
+done
+ratio=$(awk -v v="${per_value[vpr_lf]}" -v p="${per_value[snprintf_lf]}" \
+  'BEGIN { printf "%.2f", v / p }')
+if awk -v r="$ratio" -v g="$vpr_goal" 'BEGIN { exit !(r <= g) }'; then
+  echo "goal vpr(\"lf\") <= ${vpr_goal}x snprintf: met (${ratio}x)"
+else
+  echo "goal vpr(\"lf\") <= ${vpr_goal}x snprintf: MISSED (${ratio}x)"
+  failed=1
+fi
+
+echo
+echo "== A 32767-hole run against plain_report (callgrind, inside main)"
+for program in calc/boltcircle bench/plain_report; do
+  dir="$work/$(basename "$program")"
+  mkdir "$dir"
+  (cd "$dir" && printf '%b' "$holes_answers" |
+    valgrind --tool=callgrind --toggle-collect=main --callgrind-out-file=profile \
+      "$build/$program" >console 2>valgrind.log)
+done
+if cmp -s "$work/boltcircle/console" "$work/plain_report/console" &&
+  cmp -s "$work/boltcircle/KESTRAMO.DAT" "$work/plain_report/KESTRAMO.DAT"; then
+  echo "same console output and KESTRAMO.DAT ($(wc -c <"$work/boltcircle/KESTRAMO.DAT") bytes)"
+else
+  echo "the two programs printed different bytes"
+  failed=1
+fi
+run=$(instructions "$work/boltcircle/profile")
+plain=$(instructions "$work/plain_report/profile")
+printf 'boltcircle   %12s instr.\nplain_report %12s instr.\n' "$run" "$plain"
+ratio=$(awk -v r="$run" -v p="$plain" 'BEGIN { printf "%.3f", r / p }')
+if awk -v r="$ratio" -v g="$report_goal" 'BEGIN { exit !(r <= g) }'; then
+  echo "goal run <= ${report_goal}x plain program: met (${ratio}x)"
+else
+  echo "goal run <= ${report_goal}x plain program: MISSED (${ratio}x)"
+  failed=1
+fi
+
+echo
+echo "== ndec against printf and strtod over a million values"
+if "$build/bench/ndec_differential_test" >"$work/differential" 2>&1; then
+  grep -E '^\[ +(OK|PASSED) ' "$work/differential"
+else
+  cat "$work/differential"
+  failed=1
+fi
+
+echo
+echo "== Heap use of whole runs of boltcircle (memcheck)"
+for answers in '\n\n\n\n\n\n' "$holes_answers"; do
+  dir="$work/heap"
+  rm -rf "$dir" && mkdir "$dir"
+  (cd "$dir" && printf '%b' "$answers" |
+    valgrind --tool=memcheck --trace-malloc=yes "$build/calc/boltcircle" \
+      >/dev/null 2>memcheck)
+  holes=$(printf '%b' "$answers" | head -n 1)
+  printf '%5s holes: %s\n' "${holes:-5}" \
+    "$(sed -n 's/.*total heap usage: //p' "$dir/memcheck")"
+  printf '             malloc and new of %s bytes\n' \
+    "$(sed -n 's/^--[0-9]*-- \(malloc\|_Znwm\|_Znam\)(\([0-9]*\)).*/\2/p' "$dir/memcheck" |
+      paste -sd ' ')"
+done
+
+if $timings; then
+  echo
+  echo "== Google Benchmark (wall-clock time; varies with the machine)"
+  "$build/bench/boltcircle_bench"
+fi
+exit $failed
