@@ -15,16 +15,13 @@
 namespace bench {
 namespace {
 
-constexpr std::array<const char*, 14> kSpecs = {"c",  "s",   "hd",    "hu",    "d",
-                                                "u",  "ld",  "lu",    "f",     "lf",
-                                                "le", "8ld", "lf mm", "%8.3lf"};
-
 void BM_cf(benchmark::State& state) {
   NullConsole console;
   for (auto _ : state) {
-    for (const char* spec : kSpecs) benchmark::DoNotOptimize(valio::cf(console, spec));
+    for (const char* spec : kSpecMix) benchmark::DoNotOptimize(valio::cf(console, spec));
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kSpecs.size()));
+  state.SetItemsProcessed(state.iterations() *
+                          static_cast<std::int64_t>(kSpecMix.size()));
 }
 BENCHMARK(BM_cf);
 
@@ -54,16 +51,6 @@ BENCHMARK_CAPTURE(BM_vpr, d, kIntMix, "d");
 BENCHMARK_CAPTURE(BM_vpr, ld, kLongMix, "ld");
 BENCHMARK_CAPTURE(BM_vpr, lf, kDoubleMix, "lf");
 BENCHMARK_CAPTURE(BM_vpr, le, kDoubleMix, "le");
-
-// "%.<decimals><length><letter>", the format vpr gives a short-form floating
-// specification.
-std::vector<std::string> final_formats(const char* spec) {
-  NullConsole console;
-  std::vector<std::string> formats;
-  for (const double value : kDoubleMix)
-    formats.push_back("%." + std::to_string(valio::ndec(console, &value, spec)) + spec);
-  return formats;
-}
 
 void BM_snprintf_final(benchmark::State& state, const char* spec) {
   const std::vector<std::string> formats = final_formats(spec);

@@ -21,10 +21,6 @@ namespace {
 
 constexpr int kPasses = 10;
 
-constexpr std::array<const char*, 14> kSpecs = {"c",  "s",   "hd",    "hu",    "d",
-                                                "u",  "ld",  "lu",    "f",     "lf",
-                                                "le", "8ld", "lf mm", "%8.3lf"};
-
 // Keeps the results alive.
 volatile long sink;
 
@@ -35,14 +31,6 @@ void measure(const char* name, std::size_t items, Work work) {
   for (int pass = 0; pass < kPasses; ++pass) work();
   CALLGRIND_DUMP_STATS_AT(name);
   std::printf("%s %zu\n", name, items * kPasses);
-}
-
-std::vector<std::string> final_formats(const char* spec) {
-  bench::NullConsole console;
-  std::vector<std::string> formats;
-  for (const double value : bench::kDoubleMix)
-    formats.push_back("%." + std::to_string(valio::ndec(console, &value, spec)) + spec);
-  return formats;
 }
 
 template <typename Mix>
@@ -63,7 +51,7 @@ void measure_ndec(const char* name, const Mix& mix, const char* spec) {
 }
 
 void measure_snprintf_final(const char* name, const char* spec) {
-  const std::vector<std::string> formats = final_formats(spec);
+  const std::vector<std::string> formats = bench::final_formats(spec);
   measure(name, bench::kDoubleMix.size(), [&] {
     char text[400];
     for (std::size_t i = 0; i < bench::kDoubleMix.size(); ++i)
@@ -85,8 +73,8 @@ void measure_snprintf_integer(const char* name, const Mix& mix, const char* form
 int main() {
   {
     bench::NullConsole console;
-    measure("cf", kSpecs.size(), [&] {
-      for (const char* spec : kSpecs) sink = valio::cf(console, spec);
+    measure("cf", bench::kSpecMix.size(), [&] {
+      for (const char* spec : bench::kSpecMix) sink = valio::cf(console, spec);
     });
   }
   measure_ndec("ndec_lf", bench::kDoubleMix, "lf");

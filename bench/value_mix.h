@@ -7,7 +7,10 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
+#include "bench/null_console.h"
 #include "valio/valio.h"
 
 namespace bench {
@@ -32,6 +35,21 @@ inline constexpr std::array<valio::cf_int_t, 8> kIntMix = {5,  8,   12,   0,
                                                            -1, 360, 1234, 32767};
 inline constexpr std::array<valio::cf_long_t, 8> kLongMix = {
     5, 1000, -42, 65536, 1234567, -7654321, 2147483647, 0};
+
+// Specifications that cf classifies: every class, both forms.
+inline constexpr std::array<const char*, 14> kSpecMix = {
+    "c",  "s", "hd", "hu", "d",   "u",     "ld",
+    "lu", "f", "lf", "le", "8ld", "lf mm", "%8.3lf"};
+
+// For each value of kDoubleMix, the format that vpr prints it with under the
+// short-form `spec` ("lf", "le"): "%.<decimals from ndec><spec>".
+inline std::vector<std::string> final_formats(const char* spec) {
+  NullConsole console;
+  std::vector<std::string> formats;
+  for (const double value : kDoubleMix)
+    formats.push_back("%." + std::to_string(valio::ndec(console, &value, spec)) + spec);
+  return formats;
+}
 
 }  // namespace bench
 
