@@ -158,14 +158,51 @@ std::optional<CompletedFormat> complete_full_form(std::string_view spec) {
 }  // namespace
 
 signed char classify(std::string_view spec) {
-  if (holds_any(spec, "c")) return CF_CHAR;
-  if (holds_any(spec, "s")) return CF_STRING;
+  // Which letters occur, in one pass; where and how often does not count.
+  bool c = false, s = false, d_or_i = false, u = false, floating = false, h = false,
+       l = false;
+  for (const char letter : spec) {
+    switch (letter) {
+      case 'c':
+        c = true;
+        break;
+      case 's':
+        s = true;
+        break;
+      case 'd':
+      case 'i':
+        d_or_i = true;
+        break;
+      case 'u':
+        u = true;
+        break;
+      case 'e':
+      case 'E':
+      case 'f':
+      case 'F':
+      case 'g':
+      case 'G':
+        floating = true;
+        break;
+      case 'h':
+        h = true;
+        break;
+      case 'l':
+      case 'L':
+        l = true;
+        break;
+      default:
+        break;
+    }
+  }
+  if (c) return CF_CHAR;
+  if (s) return CF_STRING;
   int cls = -1;
-  if (holds_any(spec, "di")) cls = CF_INT;
-  if (holds_any(spec, "u")) cls = CF_UINT;
-  if (holds_any(spec, kFloatingLetters)) cls = CF_FLOAT;
-  if (holds_any(spec, "h")) cls -= 2;
-  if (holds_any(spec, "lL")) cls += cls == CF_FLOAT ? 1 : 2;
+  if (d_or_i) cls = CF_INT;
+  if (u) cls = CF_UINT;
+  if (floating) cls = CF_FLOAT;
+  if (h) cls -= 2;
+  if (l) cls += cls == CF_FLOAT ? 1 : 2;
   return static_cast<signed char>(cls);
 }
 
