@@ -37,6 +37,12 @@ class Pc {
 // The host's stand-in for the PC, shared by the whole program.
 Pc& host();
 
+// Readies the standard streams for a run. A standard descriptor that is
+// closed is opened on the null device, so that the report cannot take its
+// number and receive the dialogue; and a console whose reader has gone makes
+// writes fail instead of ending the program.
+void prepare_standard_streams();
+
 }  // namespace pc
 
 #endif  // PC_PC_H_
