@@ -2,26 +2,18 @@
 // compares the console bytes, the report bytes and the exit status.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <sstream>
 #include <string>
+
+#include "calc/e2e_child.h"
+#include "calc/scratch_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using namespace calc_e2e;
 
 struct Outcome {
   int status;
@@ -31,38 +23,17 @@ struct Outcome {
 
 class Boltcircle : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("boltcircle_e2e_" + std::to_string(::getpid()) + "_" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   Outcome run(const std::string& answers) {
-    std::ofstream(dir_ / "answers", std::ios::binary) << answers;
-    const std::string command = "cd '" + dir_.string() +
-                                "' && '" BOLTCIRCLE_PATH
-                                "' < answers > console 2> errors";
-    const int raw = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(raw));
-    EXPECT_EQ(read_file(dir_ / "errors"), "");
-    const fs::path report = dir_ / "KESTRAMO.DAT";
-    return {WEXITSTATUS(raw), read_file(dir_ / "console"),
+    const ChildOutcome outcome = run_boltcircle({.dir = dir_.path(), .answers = answers});
+    EXPECT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.errors, "");
+    const fs::path report = dir_.path() / "KESTRAMO.DAT";
+    return {outcome.status, outcome.console,
             fs::is_regular_file(report) ? read_file(report) : ""};
   }
 
-  fs::path dir_;
+  calc::ScratchDir dir_{"boltcircle_e2e"};
 };
-
-constexpr const char* kPrompts =
-    "Number of holes [5] ? Radius of bolt circle [1] ? Diameter of bolt holes [0.5] ? "
-    "Angular offset of first hole [0 deg] ? X offset of bolt circle center [0] ? "
-    "Y offset of bolt circle center [0] ? ";
-constexpr const char* kTitle = "KESTRAMOND COMPUTATIONS\r\n\r\n";
-constexpr const char* kClosing = "\r\nYour data is on: KESTRAMO.DAT\r\n";
-constexpr const char* kWarning = "\r\nWARNING: HOLES WILL OVERLAP !\r\n";
 
 std::string report(const char* radius, const char* diameter, const char* spacing,
                    const char* offset, const std::string& rows) {
@@ -76,6 +47,13 @@ std::string report(const char* radius, const char* diameter, const char* spacing
          rows;
 }
 
+const std::string kDefaultReport = report("1.0000", "0.5000", "0.6756", "0.0000",
+                                          "   1      0.0000      1.0000      0.0000\r\n"
+                                          "   2     72.0000      0.3090      0.9511\r\n"
+                                          "   3    144.0000     -0.8090      0.5878\r\n"
+                                          "   4    216.0000     -0.8090     -0.5878\r\n"
+                                          "   5    288.0000      0.3090     -0.9511\r\n");
+
 TEST_F(Boltcircle, WritesTheReportOfTheAnswers) {
   const struct {
     const char* name;
@@ -83,20 +61,8 @@ TEST_F(Boltcircle, WritesTheReportOfTheAnswers) {
     const char* warning;
     std::string report;
   } cases[] = {
-      {"all defaults", "\n\n\n\n\n\n", "",
-       report("1.0000", "0.5000", "0.6756", "0.0000",
-              "   1      0.0000      1.0000      0.0000\r\n"
-              "   2     72.0000      0.3090      0.9511\r\n"
-              "   3    144.0000     -0.8090      0.5878\r\n"
-              "   4    216.0000     -0.8090     -0.5878\r\n"
-              "   5    288.0000      0.3090     -0.9511\r\n")},
-      {"end of input before any answer", "", "",
-       report("1.0000", "0.5000", "0.6756", "0.0000",
-              "   1      0.0000      1.0000      0.0000\r\n"
-              "   2     72.0000      0.3090      0.9511\r\n"
-              "   3    144.0000     -0.8090      0.5878\r\n"
-              "   4    216.0000     -0.8090     -0.5878\r\n"
-              "   5    288.0000      0.3090     -0.9511\r\n")},
+      {"all defaults", "\n\n\n\n\n\n", "", kDefaultReport},
+      {"end of input before any answer", "", "", kDefaultReport},
       {"four holes", "4\n\n\n\n\n\n", "",
        report("1.0000", "0.5000", "0.9142", "0.0000",
               "   1      0.0000      1.0000      0.0000\r\n"
@@ -130,7 +96,7 @@ TEST_F(Boltcircle, WritesTheReportOfTheAnswers) {
 }
 
 TEST_F(Boltcircle, ReplacesAnEarlierReport) {
-  std::ofstream(dir_ / "KESTRAMO.DAT") << std::string(5000, 'x');
+  std::ofstream(dir_.path() / "KESTRAMO.DAT") << std::string(5000, 'x');
   const Outcome outcome = run("1\n");
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.report.substr(0, 27), "Kestramond specification:\r\n");
@@ -138,27 +104,24 @@ TEST_F(Boltcircle, ReplacesAnEarlierReport) {
 }
 
 TEST_F(Boltcircle, FailsWhenTheReportCannotBeOpened) {
-  fs::create_directory(dir_ / "KESTRAMO.DAT");
+  fs::create_directory(dir_.path() / "KESTRAMO.DAT");
   const Outcome outcome = run("\n");
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.console, std::string(kTitle) + kPrompts +
-                                 "FAILED TO OPEN OUTPUT FILE: KESTRAMO.DAT\r\n");
+  EXPECT_EQ(outcome.console, std::string(kTitle) + kPrompts + kOpenFailed);
 }
 
 TEST_F(Boltcircle, FailsWhenTheReportCannotBeWritten) {
-  fs::create_symlink("/dev/full", dir_ / "KESTRAMO.DAT");
+  fs::create_symlink("/dev/full", dir_.path() / "KESTRAMO.DAT");
   const Outcome outcome = run("\n");
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.console, std::string(kTitle) + kPrompts +
-                                 "FAILED TO WRITE OUTPUT FILE: KESTRAMO.DAT\r\n");
+  EXPECT_EQ(outcome.console, std::string(kTitle) + kPrompts + kWriteFailed);
 }
 
 TEST_F(Boltcircle, ZeroHolesLeaveNoReport) {
   const Outcome outcome = run("0\n");
   EXPECT_EQ(outcome.status, 2);
-  EXPECT_EQ(outcome.console, std::string(kTitle) + kPrompts +
-                                 "\r\nERROR: THE NUMBER OF HOLES MUST NOT BE 0 !\r\n");
-  EXPECT_FALSE(fs::exists(dir_ / "KESTRAMO.DAT"));
+  EXPECT_EQ(outcome.console, std::string(kTitle) + kPrompts + kNoHoles);
+  EXPECT_FALSE(fs::exists(dir_.path() / "KESTRAMO.DAT"));
 }
 
 }  // namespace

@@ -29,6 +29,19 @@ namespace calc_e2e {
 
 namespace fs = std::filesystem;
 
+// The dialogue of a piped run, whose lines end in CR LF. The prompts follow
+// one another on one line: a piped answer is not echoed.
+inline constexpr char kTitle[] = "KESTRAMOND COMPUTATIONS\r\n\r\n";
+inline constexpr char kPrompts[] =
+    "Number of holes [5] ? Radius of bolt circle [1] ? Diameter of bolt holes [0.5] ? "
+    "Angular offset of first hole [0 deg] ? X offset of bolt circle center [0] ? "
+    "Y offset of bolt circle center [0] ? ";
+inline constexpr char kWarning[] = "\r\nWARNING: HOLES WILL OVERLAP !\r\n";
+inline constexpr char kClosing[] = "\r\nYour data is on: KESTRAMO.DAT\r\n";
+inline constexpr char kOpenFailed[] = "FAILED TO OPEN OUTPUT FILE: KESTRAMO.DAT\r\n";
+inline constexpr char kWriteFailed[] = "FAILED TO WRITE OUTPUT FILE: KESTRAMO.DAT\r\n";
+inline constexpr char kNoHoles[] = "\r\nERROR: THE NUMBER OF HOLES MUST NOT BE 0 !\r\n";
+
 // The user that an unprivileged run takes when the tests run as root.
 inline constexpr uid_t kNobody = 65534;
 

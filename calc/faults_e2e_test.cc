@@ -15,6 +15,7 @@
 #include <string>
 
 #include "calc/e2e_child.h"
+#include "calc/scratch_dir.h"
 
 namespace {
 
@@ -22,24 +23,16 @@ namespace fs = std::filesystem;
 using calc_e2e::ChildOutcome;
 using calc_e2e::ChildRun;
 
-constexpr const char* kDialogue =
-    "KESTRAMOND COMPUTATIONS\r\n\r\n"
-    "Number of holes [5] ? Radius of bolt circle [1] ? Diameter of bolt holes [0.5] ? "
-    "Angular offset of first hole [0 deg] ? X offset of bolt circle center [0] ? "
-    "Y offset of bolt circle center [0] ? ";
-constexpr const char* kOpenFailed = "FAILED TO OPEN OUTPUT FILE: KESTRAMO.DAT\r\n";
-constexpr const char* kClosing = "\r\nYour data is on: KESTRAMO.DAT\r\n";
-constexpr const char* kWarning = "\r\nWARNING: HOLES WILL OVERLAP !\r\n";
+using calc_e2e::kClosing;
+using calc_e2e::kOpenFailed;
+using calc_e2e::kWarning;
+const std::string kDialogue = std::string(calc_e2e::kTitle) + calc_e2e::kPrompts;
 
 class Faults : public testing::Test {
  protected:
   // root/bin holds the program, root/io the files of its standard streams
   // and root/work is its working directory.
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("boltcircle_faults_" + std::to_string(::getpid()) + "_" +
-             testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
     for (const char* dir : {"bin", "io", "work"}) fs::create_directories(root_ / dir);
     for (const fs::path& dir : {root_, root_ / "bin", root_ / "io", root_ / "work"})
       fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read |
@@ -47,9 +40,9 @@ class Faults : public testing::Test {
                                fs::perms::others_exec);
     fs::copy_file(BOLTCIRCLE_PATH, program());
   }
+  // The scratch directory must be writable again to be removed.
   void TearDown() override {
     fs::permissions(work(), fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(root_);
   }
 
   fs::path program() const { return root_ / "bin" / "boltcircle"; }
@@ -68,7 +61,8 @@ class Faults : public testing::Test {
     return outcome;
   }
 
-  fs::path root_;
+  calc::ScratchDir scratch_{"boltcircle_faults"};
+  const fs::path& root_ = scratch_.path();
 };
 
 TEST_F(Faults, AReportThatCannotBeOpenedFailsWithStatus1) {
@@ -80,7 +74,7 @@ TEST_F(Faults, AReportThatCannotBeOpenedFailsWithStatus1) {
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   ChildOutcome outcome = run({.answers = "\n", .unprivileged = true});
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.console, std::string(kDialogue) + kOpenFailed);
+  EXPECT_EQ(outcome.console, kDialogue + kOpenFailed);
   EXPECT_EQ(report(), earlier);
   fs::remove(report_path());
 
@@ -90,7 +84,7 @@ TEST_F(Faults, AReportThatCannotBeOpenedFailsWithStatus1) {
       fs::perm_options::remove);
   outcome = run({.answers = "\n", .unprivileged = true});
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.console, std::string(kDialogue) + kOpenFailed);
+  EXPECT_EQ(outcome.console, kDialogue + kOpenFailed);
   EXPECT_FALSE(fs::exists(report_path()));
 }
 
@@ -100,8 +94,7 @@ TEST_F(Faults, AConsoleThatCannotBeWrittenLeavesTheReportAndTheStatus) {
     const ChildOutcome reference = run({.answers = answers});
     ASSERT_EQ(reference.status, 0);
     const bool overlap = std::string(answers) == "1\n";
-    EXPECT_EQ(reference.console,
-              std::string(kDialogue) + (overlap ? kWarning : "") + kClosing);
+    EXPECT_EQ(reference.console, kDialogue + (overlap ? kWarning : "") + kClosing);
     const std::string expected = report();
     ASSERT_NE(expected, "");
 
@@ -126,7 +119,7 @@ TEST_F(Faults, AConsoleThatCannotBeWrittenLeavesTheReportAndTheStatus) {
 TEST_F(Faults, ClosedStandardInputTakesEveryDefault) {
   const ChildOutcome outcome = run({.answers = "4\n", .stdin_closed = true});
   EXPECT_EQ(outcome.status, 0);
-  EXPECT_EQ(outcome.console, std::string(kDialogue) + kClosing);
+  EXPECT_EQ(outcome.console, kDialogue + kClosing);
   EXPECT_NE(report().find("   5    288.0000      0.3090     -0.9511\r\n"),
             std::string::npos);
 }

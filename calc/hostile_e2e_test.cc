@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "calc/e2e_child.h"
+#include "calc/scratch_dir.h"
 
 namespace {
 
@@ -26,14 +27,11 @@ namespace fs = std::filesystem;
 using calc_e2e::ChildOutcome;
 using calc_e2e::ChildRun;
 
-constexpr const char* kPrompts =
-    "Number of holes [5] ? Radius of bolt circle [1] ? Diameter of bolt holes [0.5] ? "
-    "Angular offset of first hole [0 deg] ? X offset of bolt circle center [0] ? "
-    "Y offset of bolt circle center [0] ? ";
-constexpr const char* kTitle = "KESTRAMOND COMPUTATIONS\r\n\r\n";
-constexpr const char* kClosing = "\r\nYour data is on: KESTRAMO.DAT\r\n";
-constexpr const char* kWarning = "\r\nWARNING: HOLES WILL OVERLAP !\r\n";
-constexpr const char* kNoHoles = "\r\nERROR: THE NUMBER OF HOLES MUST NOT BE 0 !\r\n";
+using calc_e2e::kClosing;
+using calc_e2e::kNoHoles;
+using calc_e2e::kPrompts;
+using calc_e2e::kTitle;
+using calc_e2e::kWarning;
 
 // A report taken apart: the numbers of its head as printed, and its rows.
 struct Report {
@@ -87,30 +85,21 @@ Report parse_report(const std::string& text) {
 
 class HostileAnswers : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("boltcircle_hostile_" + std::to_string(::getpid()) + "_" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   ChildOutcome run(const std::string& answers) {
-    fs::remove(dir_ / "KESTRAMO.DAT");
+    fs::remove(dir_.path() / "KESTRAMO.DAT");
     const ChildOutcome outcome =
-        calc_e2e::run_boltcircle({.dir = dir_, .answers = answers});
+        calc_e2e::run_boltcircle({.dir = dir_.path(), .answers = answers});
     EXPECT_TRUE(outcome.exited);
     EXPECT_EQ(outcome.errors, "");
     return outcome;
   }
 
   std::string report() const {
-    const fs::path path = dir_ / "KESTRAMO.DAT";
+    const fs::path path = dir_.path() / "KESTRAMO.DAT";
     return fs::exists(path) ? calc_e2e::read_file(path) : "";
   }
 
-  fs::path dir_;
+  calc::ScratchDir dir_{"boltcircle_hostile"};
 };
 
 std::string digits(std::size_t count, char digit) {
@@ -213,7 +202,7 @@ TEST_F(HostileAnswers, EachAnswerTakesItsValueOrTheDefault) {
     if (c.rows < 0) {
       EXPECT_EQ(outcome.status, 2);
       EXPECT_EQ(outcome.console, dialogue + kNoHoles);
-      EXPECT_FALSE(fs::exists(dir_ / "KESTRAMO.DAT"));
+      EXPECT_FALSE(fs::exists(dir_.path() / "KESTRAMO.DAT"));
       continue;
     }
     EXPECT_EQ(outcome.status, 0);
@@ -258,7 +247,7 @@ TEST_F(HostileAnswers, RandomBytesGiveACompleteRunOrNone) {
     const long holes = hole_count(answers);
     if (holes == 0) {
       EXPECT_EQ(outcome.status, 2);
-      EXPECT_FALSE(fs::exists(dir_ / "KESTRAMO.DAT"));
+      EXPECT_FALSE(fs::exists(dir_.path() / "KESTRAMO.DAT"));
       continue;
     }
     EXPECT_EQ(outcome.status, 0);

@@ -1,8 +1,6 @@
 #include "calc/run.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -11,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "calc/scratch_dir.h"
 #include "pc/fake_pc.h"
 #include "valio/fake_console.h"
 
@@ -21,15 +20,6 @@ namespace fs = std::filesystem;
 
 class RunTest : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("run_test_" + std::to_string(::getpid()) + "_" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // Runs with `answers`; keeps the console output and the tones sounded.
   int run_with(const std::string& answers) {
     valio::FakeConsole console(answers);
@@ -38,7 +28,7 @@ class RunTest : public testing::Test {
     return status;
   }
 
-  std::string report_path() const { return (dir_ / "KESTRAMO.DAT").string(); }
+  std::string report_path() const { return (dir_.path() / "KESTRAMO.DAT").string(); }
 
   std::string report() const {
     std::ifstream in(report_path(), std::ios::binary);
@@ -56,7 +46,7 @@ class RunTest : public testing::Test {
     });
   }
 
-  fs::path dir_;
+  ScratchDir dir_{"run_test"};
   pc::FakePc pc_;
   std::string console_;
 };

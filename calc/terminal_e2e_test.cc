@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "calc/scratch_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -199,17 +201,10 @@ class TerminalRun : public testing::Test {
  protected:
   void SetUp() override {
     if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
-    static int runs = 0;
-    dir_ = fs::temp_directory_path() /
-           ("bc_tmux_" + std::to_string(::getpid()) + "_" + std::to_string(++runs));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     terminal_.emplace(dir_);
   }
-  void TearDown() override {
-    terminal_.reset();
-    if (!dir_.empty()) fs::remove_all(dir_);
-  }
+  // The terminal goes before its directory.
+  void TearDown() override { terminal_.reset(); }
 
   // Writes the pane's script: leftover text on every row, then `run`.
   void start(const std::string& run) {
@@ -249,7 +244,8 @@ class TerminalRun : public testing::Test {
   }
   bool bell_rang() const { return terminal_->pane_format("#{window_bell_flag}") == "1"; }
 
-  fs::path dir_;
+  calc::ScratchDir scratch_{"bc_tmux"};
+  const fs::path& dir_ = scratch_.path();
   std::optional<Terminal> terminal_;
 };
 

@@ -58,14 +58,17 @@ Answers read_answers(std::string_view input, std::string& prompts) {
   return a;
 }
 
-const fs::path& scratch_directory() {
-  static const fs::path dir = [] {
-    char name[] = "/tmp/boltcircle_run_fuzz.XXXXXX";
+// Removed at exit. The name is a plain array, which outlives every exit
+// handler; a path object registered from its own initialiser would be
+// destroyed before the handler ran.
+const char* scratch_directory() {
+  static char name[] = "/tmp/boltcircle_run_fuzz.XXXXXX";
+  static const bool made = [] {
     if (::mkdtemp(name) == nullptr) fuzz::fail("a scratch directory can be made");
-    std::atexit([] { fs::remove_all(scratch_directory()); });
-    return fs::path(name);
+    std::atexit([] { fs::remove_all(name); });
+    return true;
   }();
-  return dir;
+  return made ? name : nullptr;
 }
 
 std::string read_file(const fs::path& path) {
@@ -158,7 +161,7 @@ void check_rows(ReportReader& report, const Answers& a) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const fs::path report_path = scratch_directory() / "KESTRAMO.DAT";
+  const fs::path report_path = fs::path(scratch_directory()) / "KESTRAMO.DAT";
   std::ofstream(report_path, std::ios::binary) << kEarlierReport;
 
   valio::FakeConsole console(input);
