@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "valio/valio.h"
+
 namespace fuzz {
 
 class FuzzInput {
@@ -50,6 +52,28 @@ class FuzzInput {
  private:
   std::string_view rest_;
 };
+
+// The size of a variable of class `cls`; `text_size` for a CF_STRING buffer.
+inline std::size_t variable_size(signed char cls, std::size_t text_size = 0) {
+  switch (cls) {
+    case valio::CF_CHAR:
+      return sizeof(valio::cf_char_t);
+    case valio::CF_STRING:
+      return text_size;
+    case valio::CF_SHORT:
+    case valio::CF_USHORT:
+    case valio::CF_INT:
+    case valio::CF_UINT:
+      return sizeof(valio::cf_int_t);
+    case valio::CF_LONG:
+    case valio::CF_ULONG:
+      return sizeof(valio::cf_long_t);
+    case valio::CF_FLOAT:
+      return sizeof(float);
+    default:
+      return sizeof(double);
+  }
+}
 
 // Reports a broken invariant with what was seen, then aborts, which libFuzzer
 // records as a crash with its input.

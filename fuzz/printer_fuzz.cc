@@ -34,25 +34,6 @@ constexpr const char* kKnownSpecs[] = {
     "lE", "lg", "lG", "Lf", "Le", "Lg", "lf mm", "le mm", "lf deg", "e deg",
 };
 
-std::size_t class_size(signed char cls) {
-  switch (cls) {
-    case valio::CF_CHAR:
-      return sizeof(valio::cf_char_t);
-    case valio::CF_SHORT:
-    case valio::CF_USHORT:
-    case valio::CF_INT:
-    case valio::CF_UINT:
-      return sizeof(valio::cf_int_t);
-    case valio::CF_LONG:
-    case valio::CF_ULONG:
-      return sizeof(valio::cf_long_t);
-    case valio::CF_FLOAT:
-      return sizeof(float);
-    default:
-      return sizeof(double);
-  }
-}
-
 template <typename T>
 T read_as(const void* value) {
   T t;
@@ -216,8 +197,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     value = std::make_unique<char[]>(text.size() + 1);
     std::memcpy(value.get(), text.c_str(), text.size() + 1);
   } else {
-    value = std::make_unique<char[]>(class_size(cls));
-    std::memcpy(value.get(), raw, class_size(cls));
+    value = std::make_unique<char[]>(fuzz::variable_size(cls));
+    std::memcpy(value.get(), raw, fuzz::variable_size(cls));
   }
 
   const int decimals = valio::ndec(console, value.get(), spec.c_str());

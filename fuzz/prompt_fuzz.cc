@@ -36,27 +36,6 @@ constexpr const char* kKnownSpecs[] = {
 
 constexpr std::size_t kTextBuffer = 40;  // what a CF_STRING caller provides
 
-std::size_t storage_size(signed char cls) {
-  switch (cls) {
-    case valio::CF_CHAR:
-      return sizeof(valio::cf_char_t);
-    case valio::CF_STRING:
-      return kTextBuffer;
-    case valio::CF_SHORT:
-    case valio::CF_USHORT:
-    case valio::CF_INT:
-    case valio::CF_UINT:
-      return sizeof(valio::cf_int_t);
-    case valio::CF_LONG:
-    case valio::CF_ULONG:
-      return sizeof(valio::cf_long_t);
-    case valio::CF_FLOAT:
-      return sizeof(float);
-    default:
-      return sizeof(double);
-  }
-}
-
 // The answer as a C program would see the line: up to "\n" or "\r\n", and up
 // to its first NUL.
 std::string answer_of(std::string_view input) {
@@ -208,7 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const signed char cls = valio::cf(scratch, given_spec.c_str());
   // The variable in storage of exactly the size its class names, so that any
   // write beyond it is caught; filled with a pattern to see what vin changed.
-  const std::size_t storage = storage_size(cls);
+  const std::size_t storage = fuzz::variable_size(cls, kTextBuffer);
   auto value = std::make_unique<unsigned char[]>(storage);
   std::memset(value.get(), 0xA5, storage);
   if (cls == valio::CF_STRING) std::memcpy(value.get(), text.c_str(), text.size() + 1);

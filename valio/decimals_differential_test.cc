@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
@@ -113,16 +114,19 @@ std::vector<float> mixed_floats(std::size_t count, std::uint64_t seed) {
 constexpr std::size_t kDoubles = std::size_t{NDEC_DIFFERENTIAL_VALUES} / 10 * 6;
 constexpr std::size_t kFloats = std::size_t{NDEC_DIFFERENTIAL_VALUES} - kDoubles;
 
-TEST(NdecDifferential, DoublesGiveTheCountsOfPrintfAndStrtod) {
+// ndec and the reference agree on every value; the upper-case letters, which
+// print the same values, are tried on a sample.
+template <typename Floating>
+void expect_reference_counts(const std::vector<Floating>& values,
+                             const std::vector<const char*>& specs) {
   FakeConsole console;
   int mismatches = 0;
-  const auto values = mixed_doubles(kDoubles, 20240601);
   for (std::size_t i = 0; i < values.size(); ++i) {
-    const double value = values[i];
-    // The upper-case letters, which print the same values, on a sample.
-    for (const char* spec : {"lf", "le", "lg", "lF", "lE", "lG"}) {
-      if (spec[1] < 'a' && i % 16 != 0) continue;
-      const int expected = reference_decimals(value, spec[1]);
+    const Floating value = values[i];
+    for (const char* spec : specs) {
+      const char letter = spec[std::strlen(spec) - 1];
+      if (letter < 'a' && i % 16 != 0) continue;
+      const int expected = reference_decimals(value, letter);
       const int found = ndec(console, &value, spec);
       if (found != expected && ++mismatches <= 20)
         ADD_FAILURE() << std::hexfloat << value << std::defaultfloat << " (" << value
@@ -134,24 +138,14 @@ TEST(NdecDifferential, DoublesGiveTheCountsOfPrintfAndStrtod) {
   EXPECT_EQ(console.take_output(), "");
 }
 
+TEST(NdecDifferential, DoublesGiveTheCountsOfPrintfAndStrtod) {
+  expect_reference_counts(mixed_doubles(kDoubles, 20240601),
+                          {"lf", "le", "lg", "lF", "lE", "lG"});
+}
+
 TEST(NdecDifferential, FloatsGiveTheCountsOfPrintfAndStrtod) {
-  FakeConsole console;
-  int mismatches = 0;
-  const auto values = mixed_floats(kFloats, 20240602);
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    const float value = values[i];
-    for (const char* spec : {"f", "e", "g", "F", "E", "G"}) {
-      if (spec[0] < 'a' && i % 16 != 0) continue;
-      const int expected = reference_decimals(value, spec[0]);
-      const int found = ndec(console, &value, spec);
-      if (found != expected && ++mismatches <= 20)
-        ADD_FAILURE() << std::hexfloat << value << std::defaultfloat << " (" << value
-                      << ") \"" << spec << "\": " << found << ", printf and strtod "
-                      << expected;
-    }
-  }
-  EXPECT_EQ(mismatches, 0);
-  EXPECT_EQ(console.take_output(), "");
+  expect_reference_counts(mixed_floats(kFloats, 20240602),
+                          {"f", "e", "g", "F", "E", "G"});
 }
 
 }  // namespace
