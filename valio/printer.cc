@@ -16,46 +16,45 @@ bool holds(std::string_view text, char c) {
   return text.find(c) != std::string_view::npos;
 }
 
+// The caller's variable of type T, handed to the formatter as Argument.
+template <typename T, typename Argument = T>
+Argument read(const void* value) {
+  return static_cast<Argument>(*static_cast<const T*>(value));
+}
+
+template <typename Argument>
+void print_into(ValueText& number, const char* format, Argument argument) {
+  std::snprintf(number.text, sizeof number.text, format, argument);
+  // A NUL character ends the text, as it ends any C text.
+  number.length = std::strlen(number.text);
+}
+
 // Formats the value that `value` refers to, widened as its class hands it
 // over, with `conversion` into `number`.
 void format_value(signed char cls, const void* value, const Conversion& conversion,
                   ValueText& number) {
   char format[Conversion::kFormatSize];
   conversion.format(format);
-  char* const out = number.text;
-  const std::size_t size = sizeof number.text;
   switch (cls) {
     case CF_CHAR:
-      std::snprintf(out, size, format, int{*static_cast<const cf_char_t*>(value)});
-      break;
+      return print_into(number, format, read<cf_char_t, int>(value));
     case CF_SHORT:
-      std::snprintf(out, size, format, int{*static_cast<const cf_short_t*>(value)});
-      break;
+      return print_into(number, format, read<cf_short_t, int>(value));
     case CF_USHORT:
-      std::snprintf(out, size, format, int{*static_cast<const cf_ushort_t*>(value)});
-      break;
+      return print_into(number, format, read<cf_ushort_t, int>(value));
     case CF_INT:
-      std::snprintf(out, size, format, int{*static_cast<const cf_int_t*>(value)});
-      break;
+      return print_into(number, format, read<cf_int_t, int>(value));
     case CF_UINT:
-      std::snprintf(out, size, format, unsigned{*static_cast<const cf_uint_t*>(value)});
-      break;
+      return print_into(number, format, read<cf_uint_t, unsigned>(value));
     case CF_LONG:
-      std::snprintf(out, size, format, long{*static_cast<const cf_long_t*>(value)});
-      break;
+      return print_into(number, format, read<cf_long_t, long>(value));
     case CF_ULONG:
-      std::snprintf(out, size, format,
-                    static_cast<unsigned long>(*static_cast<const cf_ulong_t*>(value)));
-      break;
+      return print_into(number, format, read<cf_ulong_t, unsigned long>(value));
     case CF_FLOAT:
-      std::snprintf(out, size, format, double{*static_cast<const float*>(value)});
-      break;
+      return print_into(number, format, read<float, double>(value));
     case CF_DOUBLE:
-      std::snprintf(out, size, format, *static_cast<const double*>(value));
-      break;
+      return print_into(number, format, read<double>(value));
   }
-  // A NUL character ends the text, as it ends any C text.
-  number.length = std::strlen(out);
 }
 
 void write_literal(Console& console, std::string_view literal) {

@@ -100,28 +100,29 @@ bool store_answer(signed char cls, AnswerLine& answer, void* value) {
   }
 }
 
+// Stores the default as shown, over the variable's full width. Every member
+// of the temporary starts at its first byte.
 void store_default(signed char cls, const Temporary& shown, void* value) {
+  std::size_t size = sizeof shown.number;
   switch (cls) {
     case CF_CHAR:
-      std::memcpy(value, &shown.character, sizeof shown.character);
+      size = sizeof shown.character;
       break;
     case CF_SHORT:
     case CF_INT:
     case CF_USHORT:
     case CF_UINT:
-      std::memcpy(value, &shown.short_integer, sizeof shown.short_integer);
+      size = sizeof shown.short_integer;
       break;
     case CF_LONG:
     case CF_ULONG:
-      std::memcpy(value, &shown.long_integer, sizeof shown.long_integer);
+      size = sizeof shown.long_integer;
       break;
     case CF_FLOAT:
-      std::memcpy(value, &shown.single, sizeof shown.single);
-      break;
-    default:
-      std::memcpy(value, &shown.number, sizeof shown.number);
+      size = sizeof shown.single;
       break;
   }
+  std::memcpy(value, &shown, size);
 }
 
 // A CF_STRING answer: the first characters of a non-empty answer replace
