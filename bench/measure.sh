@@ -37,6 +37,16 @@ failed=0
 # instructions FILE: the instruction count of one callgrind profile.
 instructions() { awk '/^summary:/ { print $2 }' "$1"; }
 
+# check_goal TEXT RATIO GOAL: says whether RATIO is within GOAL; a miss fails.
+check_goal() {
+  if awk -v r="$2" -v g="$3" 'BEGIN { exit !(r <= g) }'; then
+    echo "goal $1: met ($2x)"
+  else
+    echo "goal $1: MISSED ($2x)"
+    failed=1
+  fi
+}
+
 echo "== The printer: instructions per value (callgrind)"
 valgrind --tool=callgrind --callgrind-out-file="$work/printer.%p" \
   "$build/bench/printer_cost" >"$work/items" 2>"$work/printer.log"
@@ -61,12 +71,7 @@ for spec in d ld lf le; do
 done
 ratio=$(awk -v v="${per_value[vpr_lf]}" -v p="${per_value[snprintf_lf]}" \
   'BEGIN { printf "%.2f", v / p }')
-if awk -v r="$ratio" -v g="$vpr_goal" 'BEGIN { exit !(r <= g) }'; then
-  echo "goal vpr(\"lf\") <= ${vpr_goal}x snprintf: met (${ratio}x)"
-else
-  echo "goal vpr(\"lf\") <= ${vpr_goal}x snprintf: MISSED (${ratio}x)"
-  failed=1
-fi
+check_goal "vpr(\"lf\") <= ${vpr_goal}x snprintf" "$ratio" "$vpr_goal"
 
 echo
 echo "== A 32767-hole run against plain_report (callgrind, inside main)"
@@ -88,12 +93,7 @@ run=$(instructions "$work/boltcircle/profile")
 plain=$(instructions "$work/plain_report/profile")
 printf 'boltcircle   %12s instr.\nplain_report %12s instr.\n' "$run" "$plain"
 ratio=$(awk -v r="$run" -v p="$plain" 'BEGIN { printf "%.3f", r / p }')
-if awk -v r="$ratio" -v g="$report_goal" 'BEGIN { exit !(r <= g) }'; then
-  echo "goal run <= ${report_goal}x plain program: met (${ratio}x)"
-else
-  echo "goal run <= ${report_goal}x plain program: MISSED (${ratio}x)"
-  failed=1
-fi
+check_goal "run <= ${report_goal}x plain program" "$ratio" "$report_goal"
 
 echo
 echo "== ndec against printf and strtod over a million values"
