@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/e2e_child.h"
@@ -106,6 +107,14 @@ std::string digits(std::size_t count, char digit) {
   return std::string(count, digit);
 }
 
+// `text` followed by `count` copies of `digit`. Built by appending, since a
+// literal prepended to a long string trips a false -Wrestrict in GCC 12.
+std::string digits_after(std::string_view text, std::size_t count, char digit) {
+  std::string joined(text);
+  joined.append(count, digit);
+  return joined;
+}
+
 TEST_F(HostileAnswers, EachAnswerTakesItsValueOrTheDefault) {
   constexpr std::size_t kMegabyte = std::size_t{1} << 20;
   // The answers of a full dialogue, to be cut short.
@@ -130,14 +139,14 @@ TEST_F(HostileAnswers, EachAnswerTakesItsValueOrTheDefault) {
       {"1 MB of blanks before the count", std::string(kMegabyte, ' ') + "4\n", false, 4,
        "1.0000", "0.5000", "0.9142", "0.0000", "0.0000", "0.0000"},
       {"a radius of 1 MB of digits: beyond range",
-       "\n" + digits(kMegabyte, '9') + "\n2\n", true, 5, "1.0000", "2.0000", "-0.8244",
-       "0.0000", "0.0000", "0.0000"},
+       digits_after("\n", kMegabyte, '9') + "\n2\n", true, 5, "1.0000", "2.0000",
+       "-0.8244", "0.0000", "0.0000", "0.0000"},
       {"2 after a million leading zeros and a 7-digit exponent",
-       "\n0." + digits(1000000, '0') + "2e1000001\n", false, 5, "2.0000", "0.5000",
+       digits_after("\n0.", 1000000, '0') + "2e1000001\n", false, 5, "2.0000", "0.5000",
        "1.8511", "0.0000", "0.0000", "0.0000"},
       {"1 MB of digits scaled back down to 2",
-       "\n2" + digits(kMegabyte, '0') + "e-" + std::to_string(kMegabyte) + "\n", false, 5,
-       "2.0000", "0.5000", "1.8511", "0.0000", "0.0000", "0.0000"},
+       digits_after("\n2", kMegabyte, '0') + "e-" + std::to_string(kMegabyte) + "\n",
+       false, 5, "2.0000", "0.5000", "1.8511", "0.0000", "0.0000", "0.0000"},
       // The answer ends at a NUL; the rest of its line is skipped.
       {"a NUL after the count",
        std::string("4\0"
@@ -170,10 +179,10 @@ TEST_F(HostileAnswers, EachAnswerTakesItsValueOrTheDefault) {
       {"400 digits: beyond every range",
        digits(400, '1') + "\n" + digits(400, '1') + "\n", false, 5, "1.0000", "0.5000",
        "0.6756", "0.0000", "0.0000", "0.0000"},
-      {"400 digits: below the least double", "\n\n0." + digits(398, '0') + "1\n", false,
-       5, "1.0000", "0.0000", "1.1756", "0.0000", "0.0000", "0.0000"},
-      {"400 digits that round to 0.5", "\n\n\n0.4" + digits(398, '9') + "\n", false, 5,
-       "1.0000", "0.5000", "0.6756", "0.5000", "0.0000", "0.0000"},
+      {"400 digits: below the least double", digits_after("\n\n0.", 398, '0') + "1\n",
+       false, 5, "1.0000", "0.0000", "1.1756", "0.0000", "0.0000", "0.0000"},
+      {"400 digits that round to 0.5", digits_after("\n\n\n0.4", 398, '9') + "\n", false,
+       5, "1.0000", "0.5000", "0.6756", "0.5000", "0.0000", "0.0000"},
       {"-0 holes: nothing to report", "-0\n", false, -1},
       {"a radius of -0", "\n-0\n", true, 5, "-0.0000", "0.5000", "-0.5000", "0.0000",
        "0.0000", "0.0000"},

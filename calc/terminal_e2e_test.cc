@@ -177,7 +177,8 @@ class Terminal {
 
   std::string row_text(int row) const {
     const std::vector<Row> rows = screen();
-    return row < static_cast<int>(rows.size()) ? text_of(rows[row]) : "";
+    const auto index = static_cast<std::size_t>(row);
+    return index < rows.size() ? text_of(rows[index]) : "";
   }
 
   std::string pane_format(const std::string& format) const {
@@ -256,7 +257,7 @@ void expect_program_screen(const std::vector<Row>& screen,
                            const std::vector<std::string>& dialogue) {
   ASSERT_EQ(screen.size(), static_cast<std::size_t>(kRows));
   int off_colour = 0;
-  for (int r = 0; r < kRows; ++r) {
+  for (std::size_t r = 0; r < screen.size(); ++r) {
     SCOPED_TRACE(testing::Message() << "row " << r);
     EXPECT_EQ(screen[r].size(), static_cast<std::size_t>(kColumns));
     for (std::size_t col = 0; col < screen[r].size(); ++col) {
@@ -266,7 +267,7 @@ void expect_program_screen(const std::vector<Row>& screen,
                       << " on " << cell.background;
       }
     }
-    const std::string expected = r < static_cast<int>(dialogue.size()) ? dialogue[r] : "";
+    const std::string expected = r < dialogue.size() ? dialogue[r] : "";
     EXPECT_EQ(text_of(screen[r]), expected);
   }
 }

@@ -56,7 +56,8 @@ TEST(TerminalText, KnowsTheSizeOfTextModesAndRequestsIt) {
 std::string erase_and_paint(int columns) {
   std::string text = "\x1b[2J\x1b[?7l";
   for (int row = 1; row <= 25; ++row)
-    text += "\x1b[" + std::to_string(row) + ";1H" + std::string(columns, ' ');
+    text += "\x1b[" + std::to_string(row) + ";1H" +
+            std::string(static_cast<std::size_t>(columns), ' ');
   return text + "\x1b[?7h\x1b[H";
 }
 

@@ -24,7 +24,10 @@ if(NOT status EQUAL 0)
 endif()
 if(NOT VALIO_SOURCE_DIR)
   file(STRINGS ${BINARY_DIR}/CMakeCache.txt found REGEX "^valio_DIR:")
-  if(NOT found MATCHES "^valio_DIR:PATH=${PREFIX}/")
+  # A plain prefix test: the path may hold characters that a regular
+  # expression would read, such as "+".
+  string(FIND "${found}" "valio_DIR:PATH=${PREFIX}/" at)
+  if(NOT at EQUAL 0)
     message(FATAL_ERROR "valio was not found in the installed tree: ${found}")
   endif()
 endif()

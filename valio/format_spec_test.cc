@@ -31,8 +31,11 @@ std::string completed(const char* spec) {
   if (!format) return "none";
   char conversion[Conversion::kFormatSize];
   format->conversion.format(conversion);
-  return "[" + std::string(format->before) + "|" + conversion + "|" +
-         std::string(format->after) + "]";
+  // Appended piece by piece: a literal prepended to a string trips a false
+  // -Wrestrict in GCC 12.
+  std::string text = "[";
+  text.append(format->before).append("|").append(conversion).append("|");
+  return text.append(format->after).append("]");
 }
 
 TEST(Complete, TakesApartOneConversionWithItsLiteralText) {
