@@ -24,12 +24,16 @@ void write_engineering_of(Floating value, ValueText& number) {
   }
   const Floating magnitude = value < 0 ? -value : value;
   auto exponent = static_cast<std::int16_t>(std::floor(std::log10(double{magnitude})));
-  // Below the normal range 10^-exponent lies beyond a double; the extended
-  // range still holds it.
-  const double power = std::pow(10.0, -static_cast<double>(exponent));
-  const extended scale =
-      std::isfinite(power) ? extended{power} : std::pow(10.0L, -exponent);
-  auto mantissa = static_cast<Floating>(magnitude * scale);
+  double scaled = magnitude;
+  double power = std::pow(10.0, -static_cast<double>(exponent));
+  if (!std::isfinite(power)) {
+    // Below the normal range 10^-exponent lies beyond a double. The value is
+    // scaled up by 2^64 (exactly) and the power down by as much, as
+    // 5^-exponent * 2^(-exponent - 64), so no wider range is needed.
+    scaled = std::ldexp(scaled, 64);
+    power = std::ldexp(std::pow(5.0, -exponent), -exponent - 64);
+  }
+  auto mantissa = static_cast<Floating>(extended{scaled} * extended{power});
   while (exponent % 3 != 0 || mantissa < 1) {
     mantissa = static_cast<Floating>(mantissa * extended{10});
     --exponent;
