@@ -1,8 +1,10 @@
 #include "valio/stages.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <type_traits>
 
 #include "valio/decimals.h"
@@ -18,8 +20,9 @@ template <typename Floating>
 void write_engineering_of(Floating value, ValueText& number) {
   if (!std::isfinite(value)) return;
   if (value == 0) {
-    number.length =
-        static_cast<std::size_t>(std::snprintf(number.text, sizeof number.text, "0 E0"));
+    constexpr std::string_view kZero = "0 E0";
+    std::memcpy(number.text, kZero.data(), kZero.size() + 1);
+    number.length = kZero.size();
     return;
   }
   const Floating magnitude = value < 0 ? -value : value;
@@ -40,9 +43,22 @@ void write_engineering_of(Floating value, ValueText& number) {
   }
   if (value < 0) mantissa = -mantissa;
 
+  // "%.<decimals>f E<exponent>". The mantissa is below 1000 (or just 1000),
+  // but the text has room for any double's, the blank, the "E", the widest
+  // exponent and the NUL.
+  constexpr std::size_t kExponentRoom = 2 + 6 + 1;  // " E-32768" and the NUL
+  static_assert(sizeof number.text >=
+                1 + ValueText::kIntegerDigits + 1 + (kMostDecimals + 1) + kExponentRoom);
   const int decimals = fewest_decimals(mantissa, 'f');
-  number.length = static_cast<std::size_t>(std::snprintf(
-      number.text, sizeof number.text, "%.*f E%d", decimals, double{mantissa}, exponent));
+  char* const end_of_text = number.text + sizeof number.text;
+  char* end = std::to_chars(number.text, end_of_text - kExponentRoom, double{mantissa},
+                            std::chars_format::fixed, decimals)
+                  .ptr;
+  *end++ = ' ';
+  *end++ = 'E';
+  end = std::to_chars(end, end_of_text - 1, exponent).ptr;
+  *end = '\0';
+  number.length = static_cast<std::size_t>(end - number.text);
 }
 
 bool is_digit(char c) {
