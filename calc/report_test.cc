@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace calc {
 namespace {
@@ -58,6 +62,41 @@ TEST(Report, WideNumbersPrintWholeAndPushTheRowRight) {
   const std::string row = std::string("   1      0.0000  ") + x + "      0.0000\r\n";
   ASSERT_GE(report.size(), row.size());
   EXPECT_EQ(report.substr(report.size() - row.size()), row);
+}
+
+// Every row as printf prints it, for circles of every size, offsets pushing
+// coordinates negative and wide, and values beyond the range the run accepts.
+TEST(Report, RowsAreThoseOfPrintf) {
+  std::mt19937_64 random(15);
+  std::uniform_real_distribution<double> exponent(-6.0, 14.0);
+  std::vector<BoltCircle> circles = {
+      {4},  // X of hole 2 is -0.0000
+      {3, std::numeric_limits<double>::quiet_NaN()},
+      {3, 1.0, 0.5, 0.0, std::numeric_limits<double>::infinity(), -1e300},
+  };
+  for (int i = 0; i < 40; ++i) {
+    BoltCircle c;
+    c.holes = static_cast<valio::cf_int_t>(1 + random() % 300);
+    c.radius = std::pow(10.0, exponent(random));
+    c.angular_offset = static_cast<double>(random() % 720) - 360.0 + 0.00005;
+    c.x_offset = -std::pow(10.0, exponent(random));
+    c.y_offset = std::pow(10.0, exponent(random)) / 3;
+    circles.push_back(c);
+  }
+  for (const BoltCircle& circle : circles) {
+    const std::string report = report_of(circle);
+    std::string rows;
+    for (int i = 0; i < circle.holes; ++i) {
+      const Hole h = hole(circle, layout(circle), i);
+      char row[1100];
+      std::snprintf(row, sizeof row, "%4d  %10.4lf  %10.4lf  %10.4lf\r\n", h.number,
+                    h.angle, h.x, h.y);
+      rows += row;
+    }
+    ASSERT_GE(report.size(), rows.size());
+    EXPECT_EQ(report.substr(report.size() - rows.size()), rows)
+        << circle.holes << " holes, radius " << circle.radius;
+  }
 }
 
 TEST(Report, WriteErrorsAreReported) {
