@@ -6,6 +6,7 @@
 #   - a 32767-hole run of boltcircle against plain_report, which prints the
 #     same bytes with printf (checked here);
 #   - ndec against printf and strtod over a million values;
+#   - the to_chars conversions against snprintf, ten million values a form;
 #   - the heap use of whole runs of boltcircle, under memcheck.
 # Exits 1 when a goal is missed or a check fails.
 #
@@ -22,8 +23,8 @@ fi
 build=$(realpath -m "${1:-build/bench}")
 
 # Goals, as ratios of instruction counts.
-vpr_goal=2.5
-report_goal=1.2
+vpr_goal=1.0
+report_goal=0.8
 holes_answers='32767\n5000\n0.5\n\n\n\n'  # 32767 holes that do not overlap
 
 command -v valgrind >/dev/null || { echo "measure.sh needs valgrind" >&2; exit 1; }
@@ -101,6 +102,15 @@ if "$build/bench/ndec_differential_test" >"$work/differential" 2>&1; then
   grep -E '^\[ +(OK|PASSED) ' "$work/differential"
 else
   cat "$work/differential"
+  failed=1
+fi
+
+echo
+echo "== The to_chars conversions against snprintf, ten million values a form"
+if "$build/bench/to_chars_differential_test" >"$work/to_chars" 2>&1; then
+  grep -E '^\[ +(OK|PASSED) ' "$work/to_chars"
+else
+  cat "$work/to_chars"
   failed=1
 fi
 
