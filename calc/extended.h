@@ -4,19 +4,23 @@
 //
 // `extended` is `long double` where that type is this format. Elsewhere (IEEE
 // quad, double-double, a 64-bit long double), or when BOLTCIRCLE_SOFT_EXTENDED
-// is defined, it is `soft_extended`, which computes the same bits in software:
+// is defined, it is `soft_extended`, which computes the same bits in software.
+// Values as sign and biased exponent, then significand:
 //
-//   soft_extended(1) / 3                 -> 0x3FFD AAAAAAAAAAAAAAAB
-//   soft_extended(1.0) + 0x1p-64         -> 1 (a tie, kept even)
-//   soft_extended(0x1p-16445) * 0.5      -> 0 (a tie at the smallest subnormal)
-//   0x1p16383 * soft_extended(2)         -> inf
+//   soft_extended(1) / 3                 -> 3FFD AAAAAAAAAAAAAAAB
+//   soft_extended(1) + 0x1p-64           -> 3FFF 8000000000000000 (a tie: even)
+//   0000 0000000000000001 * 0.5          -> 0000 0000000000000000 (a tie: even)
+//   0000 0000000000000003 * 0.5          -> 0000 0000000000000002
+//   7FFE FFFFFFFFFFFFFFFF * 2            -> 7FFF 8000000000000000 (infinity)
 //   static_cast<double>(soft_extended(1) / 3) -> 0.3333333333333333
 //
 // Conversion from double and from int is exact; conversion to double rounds to
 // nearest-even, into double's subnormals and to infinity past its range. Zero
-// results keep their IEEE sign (x - x is +0, -0 + -0 is -0). An invalid
-// operation (inf - inf, 0 * inf, 0 / 0, inf / inf) gives the x87's default
-// NaN; a NaN operand comes back quieted. x / 0 is an infinity.
+// results keep their IEEE sign (x - x is +0, -0 + -0 is -0, -1 * 0 is -0). An
+// invalid operation (inf - inf, 0 * inf, 0 / 0, inf / inf) gives the x87's
+// default NaN, FFFF C000000000000000; a NaN operand comes back quieted (of
+// two, the first). x / 0 is an infinity of the quotient's sign. An encoding
+// the x87 rejects (a normal exponent without the integer bit) counts as a NaN.
 
 #ifndef CALC_EXTENDED_H_
 #define CALC_EXTENDED_H_
@@ -32,8 +36,8 @@ class soft_extended {
  public:
   constexpr soft_extended() = default;
 
-  // Exact.
-  constexpr soft_extended(double value) {  // NOLINT: converts like long double
+  // Exact; implicit, as from double to long double.
+  constexpr soft_extended(double value) {
     const auto bits = std::bit_cast<std::uint64_t>(value);
     const auto sign = static_cast<std::uint16_t>((bits >> 63) << 15);
     const auto exponent = static_cast<int>((bits >> 52) & 0x7FF);
@@ -57,8 +61,8 @@ class soft_extended {
     }
   }
 
-  // Exact.
-  constexpr soft_extended(int value) {  // NOLINT: converts like long double
+  // Exact; implicit, as from int to long double.
+  constexpr soft_extended(int value) {
     if (value == 0) return;
     const bool negative = value < 0;
     const std::uint64_t magnitude =
@@ -110,8 +114,7 @@ inline constexpr bool kLongDoubleIsX87 =
     std::numeric_limits<long double>::radix == 2 &&
     std::numeric_limits<long double>::digits == 64 &&
     std::numeric_limits<long double>::max_exponent == 16384 &&
-    std::numeric_limits<long double>::min_exponent == -16381 &&
-    std::numeric_limits<long double>::has_denorm == std::denorm_present;
+    std::numeric_limits<long double>::min_exponent == -16381;
 
 #ifdef BOLTCIRCLE_SOFT_EXTENDED
 using extended = soft_extended;

@@ -291,6 +291,7 @@ class Operands {
       default:
         a = any_extended(exponent_in(0, 0x7FFF), significand());
         b = special(a);
+        if (random() % 4 == 0) a = special(b);  // zeros of either sign, both
         if (random() % 2) std::swap(a, b);
         break;
     }
@@ -352,12 +353,14 @@ class Operands {
   std::mt19937_64 engine_{20261222};
 };
 
-class Differential : public ::testing::TestWithParam<Op> {
+class X87Host : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!kLongDoubleIsX87) GTEST_SKIP() << "long double is not the x87 format here";
   }
 };
+
+class Differential : public X87Host, public ::testing::WithParamInterface<Op> {};
 
 TEST_P(Differential, EveryOperationGivesTheBitsOfTheX87) {
   const Op op = GetParam();
@@ -379,7 +382,7 @@ TEST_P(Differential, EveryOperationGivesTheBitsOfTheX87) {
 INSTANTIATE_TEST_SUITE_P(SoftExtended, Differential,
                          ::testing::Values(Op::kAdd, Op::kSub, Op::kMul, Op::kDiv));
 
-TEST_F(Differential, ConversionsGiveTheBitsOfTheX87) {
+TEST_F(X87Host, ConversionsGiveTheBitsOfTheX87) {
   Operands operands(Op::kAdd);
   int mismatches = 0;
   for (long i = 0; i < EXTENDED_DIFFERENTIAL_PAIRS && mismatches < 10; ++i) {

@@ -144,15 +144,12 @@ class SoftAndNativeGeometry : public ::testing::Test {
 
   static std::uint64_t bits(double d) { return std::bit_cast<std::uint64_t>(d); }
 
-  // Compares every hole, or `holes` of them spread over the circle.
-  static void expect_same(const BoltCircle& circle, int holes = 0x7FFF) {
+  static void expect_same(const BoltCircle& circle) {
     const Layout native = formulas::layout<long double>(circle);
     const Layout soft = formulas::layout<soft_extended>(circle);
     ASSERT_EQ(bits(soft.step), bits(native.step)) << describe(circle);
     ASSERT_EQ(bits(soft.spacing), bits(native.spacing)) << describe(circle);
-    const int count = std::abs(circle.holes);
-    const int stride = count > holes ? count / holes : 1;
-    for (int i = 0; i < count; i += stride) {
+    for (int i = 0; i < std::abs(circle.holes); ++i) {
       const Hole n = formulas::hole<long double>(circle, native, i);
       const Hole s = formulas::hole<soft_extended>(circle, soft, i);
       ASSERT_EQ(s.number, n.number);
