@@ -2,17 +2,17 @@
 
 #include <cmath>
 
-#include "calc/extended.h"
 #include "calc/geometry_formulas.h"
+#include "valio/extended.h"
 
 namespace calc {
 
 Layout layout(const BoltCircle& circle) {
-  return formulas::layout<extended>(circle);
+  return formulas::layout<valio::extended>(circle);
 }
 
 Hole hole(const BoltCircle& circle, const Layout& layout, int index) {
-  return formulas::hole<extended>(circle, layout, index);
+  return formulas::hole<valio::extended>(circle, layout, index);
 }
 
 bool finite(const BoltCircle& circle, const Layout& layout) {

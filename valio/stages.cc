@@ -5,16 +5,31 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <system_error>
 #include <type_traits>
 
 #include "valio/decimals.h"
+#include "valio/extended.h"
 #include "valio/valio.h"
 
 namespace valio {
 namespace {
 
-// Intermediate results keep a 64-bit significand where the host offers one.
-using extended = long double;
+// 10^n correctly rounded; false beyond the range of a double. The C library's
+// pow is not correctly rounded on every host, and the digits printed follow
+// from it; the text "1e<n>" reads back correctly rounded everywhere.
+bool power_of_ten(int n, double& power) {
+  char text[8] = {'1', 'e'};
+  const auto written = std::to_chars(text + 2, text + sizeof text, n);
+  return std::from_chars(text, written.ptr, power).ec == std::errc{};
+}
+
+// An intermediate result stored as the value's type. Through double, the one
+// conversion every extended type has, so that every host rounds alike.
+template <typename Floating>
+Floating stored(extended value) {
+  return static_cast<Floating>(static_cast<double>(value));
+}
 
 template <typename Floating>
 void write_engineering_of(Floating value, ValueText& number) {
@@ -27,18 +42,20 @@ void write_engineering_of(Floating value, ValueText& number) {
   }
   const Floating magnitude = value < 0 ? -value : value;
   auto exponent = static_cast<std::int16_t>(std::floor(std::log10(double{magnitude})));
-  double scaled = magnitude;
-  double power = std::pow(10.0, -static_cast<double>(exponent));
-  if (!std::isfinite(power)) {
-    // Below the normal range 10^-exponent lies beyond a double. The value is
-    // scaled up by 2^64 (exactly) and the power down by as much, as
-    // 5^-exponent * 2^(-exponent - 64), so no wider range is needed.
-    scaled = std::ldexp(scaled, 64);
-    power = std::ldexp(std::pow(5.0, -exponent), -exponent - 64);
+  // The mantissa at extended precision (valio/extended.h), the same on every
+  // host.
+  extended scaled = double{magnitude};
+  double power = 0;
+  if (!power_of_ten(-exponent, power)) {
+    // Below the normal range 10^-exponent lies beyond a double: the value is
+    // first taken up by 10^20 (a double exactly), the power down by as much.
+    constexpr int kLift = 20;
+    scaled = scaled * extended{1e20};
+    power_of_ten(-exponent - kLift, power);
   }
-  auto mantissa = static_cast<Floating>(extended{scaled} * extended{power});
+  auto mantissa = stored<Floating>(scaled * extended{power});
   while (exponent % 3 != 0 || mantissa < 1) {
-    mantissa = static_cast<Floating>(mantissa * extended{10});
+    mantissa = stored<Floating>(extended{double{mantissa}} * extended{10.0});
     --exponent;
   }
   if (value < 0) mantissa = -mantissa;

@@ -1,7 +1,128 @@
-#include "calc/extended.h"
+// The arithmetic of the geometry's intermediate results: the 80-bit extended
+// format of the x87 (sign, 15-bit exponent, 64-bit significand with an
+// explicit integer bit), with every operation rounded to nearest-even.
+//
+// `extended` is `long double` where that type is this format. Elsewhere (IEEE
+// quad, double-double, a 64-bit long double), or when BOLTCIRCLE_SOFT_EXTENDED
+// is defined, it is `soft_extended`, which computes the same bits in software.
+// Values as sign and biased exponent, then significand:
+//
+//   soft_extended(1) / 3                 -> 3FFD AAAAAAAAAAAAAAAB
+//   soft_extended(1) + 0x1p-64           -> 3FFF 8000000000000000 (a tie: even)
+//   0000 0000000000000001 * 0.5          -> 0000 0000000000000000 (a tie: even)
+//   0000 0000000000000003 * 0.5          -> 0000 0000000000000002
+//   7FFE FFFFFFFFFFFFFFFF * 2            -> 7FFF 8000000000000000 (infinity)
+//   static_cast<double>(soft_extended(1) / 3) -> 0.3333333333333333
+//
+// Conversion from double and from int is exact; conversion to double rounds to
+// nearest-even, into double's subnormals and to infinity past its range. Zero
+// results keep their IEEE sign (x - x is +0, -0 + -0 is -0, -1 * 0 is -0). An
+// invalid operation (inf - inf, 0 * inf, 0 / 0, inf / inf) gives the x87's
+// default NaN, FFFF C000000000000000; a NaN operand comes back quieted (of
+// two, the first). x / 0 is an infinity of the quotient's sign. An encoding
+// the x87 rejects (a normal exponent without the integer bit) counts as a NaN.
+
+#ifndef VALIO_EXTENDED_H_
+#define VALIO_EXTENDED_H_
 
 #include <bit>
 #include <cstdint>
+#include <limits>
+#include <type_traits>
+
+namespace valio {
+
+class soft_extended {
+ public:
+  constexpr soft_extended() = default;
+
+  // Exact; implicit, as from double to long double.
+  constexpr soft_extended(double value) {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto sign = static_cast<std::uint16_t>((bits >> 63) << 15);
+    const auto exponent = static_cast<int>((bits >> 52) & 0x7FF);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    if (exponent == 0x7FF) {
+      // An infinity, or a NaN that keeps its payload and becomes quiet.
+      sign_exponent_ = static_cast<std::uint16_t>(sign | kMaxBiased);
+      significand_ = kIntegerBit | (fraction == 0 ? 0 : kQuietBit | (fraction << 11));
+    } else if (exponent == 0) {
+      if (fraction == 0) {
+        sign_exponent_ = sign;
+      } else {  // a double subnormal is a normal extended value
+        const int shift = std::countl_zero(fraction);
+        significand_ = fraction << shift;
+        sign_exponent_ =
+            static_cast<std::uint16_t>(sign | (kDoubleBiasShift + 12 - shift));
+      }
+    } else {
+      significand_ = (kIntegerBit >> 11 | fraction) << 11;
+      sign_exponent_ = static_cast<std::uint16_t>(sign | (exponent + kDoubleBiasShift));
+    }
+  }
+
+  // Exact; implicit, as from int to long double.
+  constexpr soft_extended(int value) {
+    if (value == 0) return;
+    const bool negative = value < 0;
+    const std::uint64_t magnitude =
+        negative ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
+                 : static_cast<std::uint64_t>(value);
+    const int shift = std::countl_zero(magnitude);
+    significand_ = magnitude << shift;
+    sign_exponent_ =
+        static_cast<std::uint16_t>((negative ? kSignBit : 0) | (kBias + 63 - shift));
+  }
+
+  // The value of the stored bits: sign and biased exponent, and significand.
+  static constexpr soft_extended from_bits(std::uint16_t sign_exponent,
+                                           std::uint64_t significand) {
+    soft_extended value;
+    value.sign_exponent_ = sign_exponent;
+    value.significand_ = significand;
+    return value;
+  }
+  constexpr std::uint16_t sign_exponent() const { return sign_exponent_; }
+  constexpr std::uint64_t significand() const { return significand_; }
+
+  // Rounds to nearest-even.
+  explicit operator double() const;
+
+  friend soft_extended operator+(soft_extended a, soft_extended b);
+  friend soft_extended operator-(soft_extended a, soft_extended b);
+  friend soft_extended operator*(soft_extended a, soft_extended b);
+  friend soft_extended operator/(soft_extended a, soft_extended b);
+  friend constexpr soft_extended operator-(soft_extended a) {
+    a.sign_exponent_ ^= kSignBit;
+    return a;
+  }
+
+ private:
+  static constexpr std::uint16_t kSignBit = 0x8000;
+  static constexpr int kMaxBiased = 0x7FFF;
+  static constexpr int kBias = 16383;
+  static constexpr int kDoubleBiasShift = kBias - 1023;
+  static constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
+  static constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 62;
+
+  std::uint64_t significand_ = 0;
+  std::uint16_t sign_exponent_ = 0;
+};
+
+// True where long double is the x87 extended format.
+inline constexpr bool kLongDoubleIsX87 =
+    std::numeric_limits<long double>::radix == 2 &&
+    std::numeric_limits<long double>::digits == 64 &&
+    std::numeric_limits<long double>::max_exponent == 16384 &&
+    std::numeric_limits<long double>::min_exponent == -16381;
+
+#ifdef BOLTCIRCLE_SOFT_EXTENDED
+using extended = soft_extended;
+#else
+using extended = std::conditional_t<kLongDoubleIsX87, long double, soft_extended>;
+#endif
+
+// The operations, inline so that the formulas compile to straight code.
 
 // BOLTCIRCLE_EXTENDED_PORTABLE keeps to 64-bit integers where the compiler
 // offers 128-bit ones, so that the portable path is tested on every host.
@@ -9,8 +130,7 @@
 #define BOLTCIRCLE_EXTENDED_INT128 1
 #endif
 
-namespace calc {
-namespace {
+namespace extended_internal {
 
 using u64 = std::uint64_t;
 #ifdef BOLTCIRCLE_EXTENDED_INT128
@@ -32,7 +152,7 @@ struct Wide {
   u64 lo;
 };
 
-Wide shift_right_sticky(Wide w, int n) {
+inline Wide shift_right_sticky(Wide w, int n) {
   if (n == 0) return w;
   if (n < 64) {
     const u64 lost = w.lo << (64 - n);
@@ -46,7 +166,7 @@ Wide shift_right_sticky(Wide w, int n) {
   return {0, (w.hi | w.lo) != 0};
 }
 
-Wide multiply(u64 a, u64 b) {
+inline Wide multiply(u64 a, u64 b) {
 #ifdef BOLTCIRCLE_EXTENDED_INT128
   const u128 product = static_cast<u128>(a) * b;
   return {static_cast<u64>(product >> 64), static_cast<u64>(product)};
@@ -66,7 +186,7 @@ Wide multiply(u64 a, u64 b) {
 
 // (high * 2^64 + low) / divisor, for high < divisor and a divisor with its top
 // bit set; the remainder goes to `remainder`.
-u64 divide(u64 high, u64 low, u64 divisor, u64& remainder) {
+inline u64 divide(u64 high, u64 low, u64 divisor, u64& remainder) {
 #ifdef BOLTCIRCLE_EXTENDED_INT128
   const u128 dividend = (static_cast<u128>(high) << 64) | low;
   remainder = static_cast<u64>(dividend % divisor);
@@ -110,7 +230,7 @@ struct Unpacked {
   u64 significand;
 };
 
-Unpacked unpack(soft_extended x) {
+inline Unpacked unpack(soft_extended x) {
   const bool negative = (x.sign_exponent() & kSignBit) != 0;
   const int biased = x.sign_exponent() & kMaxBiased;
   const u64 significand = x.significand();
@@ -128,29 +248,29 @@ Unpacked unpack(soft_extended x) {
   return {Kind::kFinite, negative, biased - kBitZeroBias, significand};
 }
 
-soft_extended pack(bool negative, int biased, u64 significand) {
+inline soft_extended pack(bool negative, int biased, u64 significand) {
   const auto sign = static_cast<std::uint16_t>(negative ? kSignBit : 0);
   return soft_extended::from_bits(static_cast<std::uint16_t>(sign | biased), significand);
 }
 
-soft_extended zero(bool negative) {
+inline soft_extended zero(bool negative) {
   return pack(negative, 0, 0);
 }
-soft_extended infinity(bool negative) {
+inline soft_extended infinity(bool negative) {
   return pack(negative, kMaxBiased, kIntegerBit);
 }
 // The x87's default NaN, the result of an invalid operation.
-soft_extended default_nan() {
+inline soft_extended default_nan() {
   return pack(true, kMaxBiased, kIntegerBit | kQuietBit);
 }
 
-soft_extended quieted(const Unpacked& nan) {
+inline soft_extended quieted(const Unpacked& nan) {
   return pack(nan.negative, kMaxBiased, nan.significand | kIntegerBit | kQuietBit);
 }
 
 // Rounds (w.hi + w.lo / 2^64) * 2^exponent, w.hi normalised, to the nearest
 // extended value, ties to even.
-soft_extended round_pack(bool negative, int exponent, Wide w) {
+inline soft_extended round_pack(bool negative, int exponent, Wide w) {
   int biased = exponent + kBitZeroBias;
   if (biased >= kMaxBiased) return infinity(negative);
   if (biased <= 0) {
@@ -169,7 +289,7 @@ soft_extended round_pack(bool negative, int exponent, Wide w) {
   return pack(negative, biased, w.hi);
 }
 
-soft_extended add(const Unpacked& a, const Unpacked& b) {
+inline soft_extended add(const Unpacked& a, const Unpacked& b) {
   if (a.kind == Kind::kNaN) return quieted(a);
   if (b.kind == Kind::kNaN) return quieted(b);
   if (a.kind == Kind::kInfinity) {
@@ -218,20 +338,23 @@ soft_extended add(const Unpacked& a, const Unpacked& b) {
   return round_pack(large.negative, exponent, sum);
 }
 
-}  // namespace
+}  // namespace extended_internal
 
-soft_extended operator+(soft_extended a, soft_extended b) {
+inline soft_extended operator+(soft_extended a, soft_extended b) {
+  using namespace extended_internal;
   return add(unpack(a), unpack(b));
 }
 
-soft_extended operator-(soft_extended a, soft_extended b) {
+inline soft_extended operator-(soft_extended a, soft_extended b) {
+  using namespace extended_internal;
   const Unpacked subtrahend = unpack(b);
   if (subtrahend.kind == Kind::kNaN) return add(unpack(a), subtrahend);
   return add(unpack(a), {subtrahend.kind, !subtrahend.negative, subtrahend.exponent,
                          subtrahend.significand});
 }
 
-soft_extended operator*(soft_extended a, soft_extended b) {
+inline soft_extended operator*(soft_extended a, soft_extended b) {
+  using namespace extended_internal;
   const Unpacked x = unpack(a), y = unpack(b);
   if (x.kind == Kind::kNaN) return quieted(x);
   if (y.kind == Kind::kNaN) return quieted(y);
@@ -250,7 +373,8 @@ soft_extended operator*(soft_extended a, soft_extended b) {
   return round_pack(negative, exponent, product);
 }
 
-soft_extended operator/(soft_extended a, soft_extended b) {
+inline soft_extended operator/(soft_extended a, soft_extended b) {
+  using namespace extended_internal;
   const Unpacked x = unpack(a), y = unpack(b);
   if (x.kind == Kind::kNaN) return quieted(x);
   if (y.kind == Kind::kNaN) return quieted(y);
@@ -281,7 +405,8 @@ soft_extended operator/(soft_extended a, soft_extended b) {
   return round_pack(negative, exponent, quotient);
 }
 
-soft_extended::operator double() const {
+inline soft_extended::operator double() const {
+  using namespace extended_internal;
   const Unpacked x = unpack(*this);
   const u64 sign = x.negative ? kIntegerBit : 0;
   constexpr u64 kInfinityBits = u64{0x7FF} << 52;
@@ -310,4 +435,6 @@ soft_extended::operator double() const {
   return std::bit_cast<double>(sign | (exponent_field + w.hi));
 }
 
-}  // namespace calc
+}  // namespace valio
+
+#endif  // VALIO_EXTENDED_H_

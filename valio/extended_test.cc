@@ -1,4 +1,4 @@
-#include "calc/extended.h"
+#include "valio/extended.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #define EXTENDED_DIFFERENTIAL_PAIRS 1000000
 #endif
 
-namespace calc {
+namespace valio {
 namespace {
 
 using u64 = std::uint64_t;
@@ -408,4 +408,4 @@ TEST_F(X87Host, ConversionsGiveTheBitsOfTheX87) {
 }
 
 }  // namespace
-}  // namespace calc
+}  // namespace valio
