@@ -1,13 +1,12 @@
 #include "calc/report.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdarg>
 #include <cstring>
 #include <limits>
 #include <string_view>
 #include <system_error>
-
-#include "valio/console.h"
 
 namespace calc {
 namespace {
@@ -71,32 +70,58 @@ std::size_t row_text(const Hole& hole, char (&row)[kRowSize]) {
   return static_cast<std::size_t>(out - row);
 }
 
+// Formats lines and sends them on, each "\n" as CR LF, until the sink fails.
 class ReportStream {
  public:
-  explicit ReportStream(std::FILE* file) : file_(file) {}
+  explicit ReportStream(ReportSink& sink) : sink_(sink) {}
 
   [[gnu::format(printf, 2, 3)]] void print(const char* format, ...) {
+    if (error_ != 0) return;
     char line[kLineSize];
     va_list args;
     va_start(args, format);
     const int length = std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
-    if (length > 0) write({line, static_cast<std::size_t>(length)});
+    if (length > 0) send_crlf({line, static_cast<std::size_t>(length)});
   }
 
-  void write(std::string_view line) { ok_ = valio::write_crlf(file_, line) && ok_; }
+  void write(std::string_view text) {
+    if (error_ == 0) send_crlf(text);
+  }
 
-  bool ok() const { return ok_; }
+  int error() const { return error_; }
 
  private:
-  std::FILE* file_;
-  bool ok_ = true;
+  void send_crlf(std::string_view text) {
+    while (!text.empty() && error_ == 0) {
+      const auto line_end = text.find('\n');
+      const auto run = text.substr(0, line_end);
+      if (!run.empty()) error_ = sink_.write(run);
+      if (line_end == std::string_view::npos || error_ != 0) break;
+      error_ = sink_.write("\r\n");
+      text.remove_prefix(line_end + 1);
+    }
+  }
+
+  ReportSink& sink_;
+  int error_ = 0;
 };
 
 }  // namespace
 
-bool write_report(std::FILE* file, const BoltCircle& circle, const Layout& layout) {
-  ReportStream out(file);
+int StreamSink::write(std::string_view bytes) {
+  errno = 0;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) == bytes.size()) return 0;
+  return errno != 0 ? errno : EIO;
+}
+
+int write_report(std::FILE* file, const BoltCircle& circle, const Layout& layout) {
+  StreamSink sink(file);
+  return write_report(sink, circle, layout);
+}
+
+int write_report(ReportSink& sink, const BoltCircle& circle, const Layout& layout) {
+  ReportStream out(sink);
   out.print("Kestramond specification:\n");
   out.print("Radius of bolt circle = %.4lf\n", circle.radius);
   out.print("Bolt hole diameter = %.4lf\n", circle.hole_diameter);
@@ -109,7 +134,7 @@ bool write_report(std::FILE* file, const BoltCircle& circle, const Layout& layou
     char row[kRowSize];
     out.write({row, row_text(hole(circle, layout, i), row)});
   }
-  return out.ok();
+  return out.error();
 }
 
 }  // namespace calc

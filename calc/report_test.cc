@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace calc {
@@ -14,7 +17,7 @@ namespace {
 
 std::string report_of(const BoltCircle& circle) {
   std::FILE* file = std::tmpfile();
-  EXPECT_TRUE(write_report(file, circle, layout(circle)));
+  EXPECT_EQ(write_report(file, circle, layout(circle)), 0);
   std::rewind(file);
   std::string bytes;
   for (int c = std::getc(file); c != EOF; c = std::getc(file))
@@ -99,13 +102,52 @@ TEST(Report, RowsAreThoseOfPrintf) {
   }
 }
 
-TEST(Report, WriteErrorsAreReported) {
+TEST(Report, WriteErrorsAreReportedWithTheirReason) {
   std::FILE* full = std::fopen("/dev/full", "wb");
   ASSERT_NE(full, nullptr);
   std::setvbuf(full, nullptr, _IONBF, 0);
   const BoltCircle circle;
-  EXPECT_FALSE(write_report(full, circle, layout(circle)));
+  EXPECT_EQ(write_report(full, circle, layout(circle)), ENOSPC);
   std::fclose(full);
+}
+
+// Keeps what it is given until its budget of bytes runs out, then fails
+// every write from there on.
+class BudgetSink final : public ReportSink {
+ public:
+  explicit BudgetSink(std::size_t budget) : budget_(budget) {}
+  int write(std::string_view bytes) override {
+    ++writes_;
+    if (failed_) ++writes_after_failure_;
+    const std::size_t taken = std::min(bytes.size(), budget_);
+    kept_.append(bytes.substr(0, taken));
+    budget_ -= taken;
+    if (taken < bytes.size()) failed_ = true;
+    return failed_ ? EIO : 0;
+  }
+  std::string kept_;
+  int writes_ = 0;
+  int writes_after_failure_ = 0;
+
+ private:
+  std::size_t budget_;
+  bool failed_ = false;
+};
+
+TEST(Report, TheFirstFailedWriteStopsTheReportAndGivesItsReason) {
+  const BoltCircle circle;
+  const std::string whole = report_of(circle);
+  for (const std::size_t budget : {std::size_t{0}, std::size_t{1}, std::size_t{25},
+                                   std::size_t{26}, std::size_t{27}, whole.size() - 1}) {
+    SCOPED_TRACE(budget);
+    BudgetSink sink(budget);
+    EXPECT_EQ(write_report(sink, circle, layout(circle)), EIO);
+    EXPECT_EQ(sink.kept_, whole.substr(0, budget));
+    EXPECT_EQ(sink.writes_after_failure_, 0);
+  }
+  BudgetSink enough(whole.size());
+  EXPECT_EQ(write_report(enough, circle, layout(circle)), 0);
+  EXPECT_EQ(enough.kept_, whole);
 }
 
 }  // namespace
