@@ -114,7 +114,8 @@ TEST_F(Boltcircle, FailsWhenTheReportCannotBeOpened) {
 
 TEST_F(Boltcircle, FailsWhenTheReportCannotBeWritten) {
   fs::create_symlink("/dev/full", dir_.path() / "KESTRAMO.DAT");
-  const Outcome outcome = run("\n", "boltcircle: KESTRAMO.DAT: No space left on device\n");
+  const Outcome outcome =
+      run("\n", "boltcircle: KESTRAMO.DAT: No space left on device\n");
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.console, std::string(kTitle) + kPrompts + kWriteFailed);
 }
@@ -130,15 +131,27 @@ TEST_F(Boltcircle, OptionsAnswerAtOnceAndTouchNeitherScreenNorReport) {
   const struct {
     std::vector<std::string> arguments;
     int status;
-    bool help;         // the usage on standard output
-    const char* out;   // else exactly this on standard output
+    bool help;        // the usage on standard output
+    const char* out;  // else exactly this on standard output
     const char* errors;
   } cases[] = {
       {{"--help"}, 0, true, "", ""},
       {{"--version"}, 0, false, "boltcircle 1.0.0\n", ""},
-      {{"-h"}, 2, false, "", "boltcircle: unknown argument; usage: boltcircle [--help | --version]\n"},
-      {{"--help", "--version"}, 2, false, "", "boltcircle: unknown argument; usage: boltcircle [--help | --version]\n"},
-      {{""}, 2, false, "", "boltcircle: unknown argument; usage: boltcircle [--help | --version]\n"},
+      {{"-h"},
+       2,
+       false,
+       "",
+       "boltcircle: unknown argument; usage: boltcircle [--help | --version]\n"},
+      {{"--help", "--version"},
+       2,
+       false,
+       "",
+       "boltcircle: unknown argument; usage: boltcircle [--help | --version]\n"},
+      {{""},
+       2,
+       false,
+       "",
+       "boltcircle: unknown argument; usage: boltcircle [--help | --version]\n"},
   };
   const fs::path report = dir_.path() / "KESTRAMO.DAT";
   const std::string earlier = "an earlier report\r\n";

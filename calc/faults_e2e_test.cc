@@ -115,7 +115,6 @@ const std::string kEarlier = "an earlier report\r\n";
 // 32767 holes: a report of 1.4 MB.
 const char kLongReport[] = "32767\n5000\n";
 
-
 TEST_F(Faults, AReportThatCannotBeOpenedFailsWithStatus1) {
   const std::string earlier = "an earlier report\r\n";
 
@@ -220,7 +219,8 @@ TEST_F(Faults, ASignalDuringTheReportLeavesTheEarlierOneOrTheWholeNewOne) {
   int ended_by_signal = 0, completed = 0;
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     for (int delay_ms = 0; delay_ms < 60; delay_ms += 6) {
-      SCOPED_TRACE(testing::Message() << "signal " << signal << " after " << delay_ms << " ms");
+      SCOPED_TRACE(testing::Message()
+                   << "signal " << signal << " after " << delay_ms << " ms");
       std::ofstream(report_path(), std::ios::binary) << kEarlier;
       const ChildOutcome outcome =
           run_any({.answers = kLongReport,
@@ -280,8 +280,9 @@ TEST_F(Faults, ClosedStandardInputTakesEveryDefault) {
 
 TEST_F(Faults, WithoutAConsoleAFailedReportStillGivesStatus1) {
   fs::create_directory(report_path());
-  const ChildOutcome outcome = run({.answers = "\n", .stdout_as = ChildRun::Stdout::kClosed},
-                                   "boltcircle: KESTRAMO.DAT: Is a directory\n");
+  const ChildOutcome outcome =
+      run({.answers = "\n", .stdout_as = ChildRun::Stdout::kClosed},
+          "boltcircle: KESTRAMO.DAT: Is a directory\n");
   EXPECT_EQ(outcome.status, 1);
   EXPECT_TRUE(fs::is_directory(report_path()));
 }

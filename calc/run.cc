@@ -97,7 +97,8 @@ int run(valio::Console& console, pc::Pc& pc, const char* report_path,
     file.abandon();
   }
   if (error != 0)
-    return report_failed(console, pc, "FAILED TO WRITE OUTPUT FILE: ", report_path, error);
+    return report_failed(console, pc, "FAILED TO WRITE OUTPUT FILE: ", report_path,
+                         error);
 
   console.write("\nYour data is on: ");
   put_line(console, report_path);

@@ -141,7 +141,8 @@ class FullAt final : public ReportStage {
     const std::size_t taken = std::min(bytes.size(), left_);
     left_ -= taken;
     if (taken > 0) {
-      if (const int error = file_->write(bytes.substr(0, taken)); error != 0) return error;
+      if (const int error = file_->write(bytes.substr(0, taken)); error != 0)
+        return error;
     }
     return taken < bytes.size() ? ENOSPC : 0;
   }
@@ -163,8 +164,9 @@ TEST_F(RunTest, AWriteThatFailsAtAnyByteKeepsTheEarlierReport) {
   const std::string earlier = "an earlier report\r\n";
   for (const std::size_t fail_at :
        {std::size_t{0}, std::size_t{1}, std::size_t{25}, std::size_t{26}, std::size_t{27},
-        head - 1, head, head + 20, std::size_t{4095}, std::size_t{4096}, std::size_t{4097},
-        std::size_t{65536}, whole.size() / 2, whole.size() - 2, whole.size() - 1}) {
+        head - 1, head, head + 20, std::size_t{4095}, std::size_t{4096},
+        std::size_t{4097}, std::size_t{65536}, whole.size() / 2, whole.size() - 2,
+        whole.size() - 1}) {
     SCOPED_TRACE(testing::Message() << "failing at byte " << fail_at);
     { std::ofstream(report_path(), std::ios::binary) << earlier; }
     FullAt full(fail_at);

@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -169,8 +169,9 @@ class Terminal {
              std::to_string(kRows) + " -c " + shell_quoted(dir_.string()) + " " +
              shell_quoted("sh " + shell_quoted(script.string())));
     ASSERT_EQ(started.status, 0) << started.output;
-    const CommandResult piped = tmux(
-        "pipe-pane -O -t e2e " + shell_quoted("cat >> " + shell_quoted((dir_ / "bytes").string())));
+    const CommandResult piped =
+        tmux("pipe-pane -O -t e2e " +
+             shell_quoted("cat >> " + shell_quoted((dir_ / "bytes").string())));
     ASSERT_EQ(piped.status, 0) << piped.output;
     std::ofstream(dir_ / "go") << "";
   }

@@ -30,7 +30,7 @@ struct FakeHostSetup {
   bool stdout_is_console = false;
   bool speaker_device_writable = false;
   bool stdout_is_terminal = false;
-  const char* term = "xterm";     // nullptr: unset
+  const char* term = "xterm";      // nullptr: unset
   const char* no_color = nullptr;  // nullptr: unset
 };
 

@@ -65,8 +65,8 @@ class HostPc final : public Pc {
   HostSpeaker speaker_{devices_};
   ToneRoute ports_{speaker_};
   ScreenColours colours_;
-  int columns_ = kWidestScreenColumns;  // mode 3 until told otherwise
-  bool screen_used_ = false;              // since the last give_back_terminal()
+  int columns_ = kWidestScreenColumns;   // mode 3 until told otherwise
+  bool screen_used_ = false;             // since the last give_back_terminal()
   Terminal terminal_ = Terminal::kNone;  // at the last screen call
 };
 

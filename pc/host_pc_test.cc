@@ -77,8 +77,13 @@ TEST(HostPc, GivesTheTerminalBackAtTheEndAndOnASignal) {
                 cleared({2, 14}, 80),
                 "\x1b[0m\x1b[K",
                 "\x1b[0m\r\n\x1b[K"},
-           Case{"TERM=dumb", {.stdout_is_terminal = true, .term = "dumb"}, "", "", "\r\n"},
-           Case{"TERM unset", {.stdout_is_terminal = true, .term = nullptr}, "", "", "\r\n"},
+           Case{
+               "TERM=dumb", {.stdout_is_terminal = true, .term = "dumb"}, "", "", "\r\n"},
+           Case{"TERM unset",
+                {.stdout_is_terminal = true, .term = nullptr},
+                "",
+                "",
+                "\r\n"},
        }) {
     SCOPED_TRACE(c.name);
     FakeHostDevices devices(c.setup);

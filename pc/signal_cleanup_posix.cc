@@ -44,11 +44,13 @@ void install_signal_cleanup() {
   action.sa_handler = clean_up_and_end;
   sigemptyset(&action.sa_mask);
   // One cleanup at a time: the others wait while it runs.
-  for (const int signal_number : kCleanedUpSignals) sigaddset(&action.sa_mask, signal_number);
+  for (const int signal_number : kCleanedUpSignals)
+    sigaddset(&action.sa_mask, signal_number);
   action.sa_flags = SA_RESTART;
   for (const int signal_number : kCleanedUpSignals) {
     struct sigaction earlier {};
-    if (::sigaction(signal_number, nullptr, &earlier) == 0 && earlier.sa_handler == SIG_IGN)
+    if (::sigaction(signal_number, nullptr, &earlier) == 0 &&
+        earlier.sa_handler == SIG_IGN)
       continue;
     ::sigaction(signal_number, &action, nullptr);
   }

@@ -86,8 +86,7 @@ TEST_F(SignalCleanup, EachSignalGivesTheTerminalBackRemovesTheTemporaryFileAndEn
       install_signal_cleanup();
       set_signal_terminal_text("\x1b[0m\r\n\x1b[K");
       ReportFile file;
-      if (file.open(report_.c_str()) != 0 || file.write("half a report") != 0)
-        ::_exit(3);
+      if (file.open(report_.c_str()) != 0 || file.write("half a report") != 0) ::_exit(3);
       std::raise(signal_number);
       ::_exit(4);  // not reached: the signal ends the program
     });

@@ -69,8 +69,9 @@ TEST(TerminalText, TellsWhatStandardOutputCanShowFromTermAndNoColor) {
            Case{true, "xterm", nullptr, Terminal::kColour},
            Case{true, "dumber", nullptr, Terminal::kColour},
        }) {
-    SCOPED_TRACE(testing::Message() << c.is_terminal << " TERM=" << (c.term ? c.term : "unset")
-                                    << " NO_COLOR=" << (c.no_color ? c.no_color : "unset"));
+    SCOPED_TRACE(testing::Message()
+                 << c.is_terminal << " TERM=" << (c.term ? c.term : "unset")
+                 << " NO_COLOR=" << (c.no_color ? c.no_color : "unset"));
     EXPECT_EQ(terminal_kind(c.is_terminal, c.term, c.no_color), c.expected);
   }
 }
@@ -91,8 +92,8 @@ TEST(TerminalText, EndTextResetsWhatWasSetAndStartsAFreshLine) {
            Case{Terminal::kNone, Cursor::kAtLineStart, ""},
            Case{Terminal::kNone, Cursor::kAnywhere, ""},
        }) {
-    SCOPED_TRACE(testing::Message() << static_cast<int>(c.terminal) << ", "
-                                    << static_cast<int>(c.cursor));
+    SCOPED_TRACE(testing::Message()
+                 << static_cast<int>(c.terminal) << ", " << static_cast<int>(c.cursor));
     EXPECT_EQ(end_text(c.terminal, c.cursor), c.text);
   }
 }
