@@ -189,8 +189,8 @@ class Terminal {
 
   std::string row_text(int row) const {
     const std::vector<Row> rows = screen();
-    const auto index = static_cast<std::size_t>(row);
-    return index < rows.size() ? text_of(rows[index]) : "";
+    const auto at = static_cast<std::size_t>(row);
+    return row >= 0 && at < rows.size() ? text_of(rows[at]) : "";
   }
 
   std::string pane_format(const std::string& format) const {
