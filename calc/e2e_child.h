@@ -145,6 +145,8 @@ inline ChildOutcome run_program(const char* program, const ChildRun& run) {
     // The test runner may ignore SIGPIPE, and an ignored signal stays ignored
     // across exec: the program must meet the default.
     ::signal(SIGPIPE, SIG_DFL);
+    // Likewise the signal the test sends (nohup ignores SIGHUP).
+    if (run.signal != 0) ::signal(run.signal, SIG_DFL);
     if (run.unprivileged && ::geteuid() == 0) {
       if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 ||
           ::setuid(kNobody) != 0)

@@ -83,6 +83,8 @@ TEST_F(SignalCleanup, EachSignalGivesTheTerminalBackRemovesTheTemporaryFileAndEn
       // No core file from SIGQUIT.
       const rlimit no_core{0, 0};
       ::setrlimit(RLIMIT_CORE, &no_core);
+      // The tests may have been started with some of them ignored (nohup).
+      std::signal(signal_number, SIG_DFL);
       install_signal_cleanup();
       set_signal_terminal_text("\x1b[0m\r\n\x1b[K");
       ReportFile file;
@@ -100,6 +102,7 @@ TEST_F(SignalCleanup, EachSignalGivesTheTerminalBackRemovesTheTemporaryFileAndEn
 
 TEST_F(SignalCleanup, NothingToUndoAndSignalsStartedIgnoredStayIgnored) {
   const Ended plain = in_child([] {
+    std::signal(SIGTERM, SIG_DFL);
     install_signal_cleanup();
     std::raise(SIGTERM);
   });
