@@ -9,28 +9,28 @@ void call(valio::Console& console) {
 #if CASE == 1  // the_class_of_the_specification_does_not_fit_the_variable
   double x = 0.0;
   valio::vpr("x", x, "d");
-#elif CASE == 2  // the_class_of_the_specification_does_not_fit_the_variable
+#elif CASE == 2   // the_class_of_the_specification_does_not_fit_the_variable
   std::int32_t n = -1;
   valio::vin("N", n, "d", 5.0, "");
-#elif CASE == 3  // the_class_of_the_specification_does_not_fit_the_variable
+#elif CASE == 3   // the_class_of_the_specification_does_not_fit_the_variable
   float x = 0.0f;
   valio::vpr("x", x, "lf");
-#elif CASE == 4  // the_class_of_the_specification_does_not_fit_the_variable
+#elif CASE == 4   // the_class_of_the_specification_does_not_fit_the_variable
   std::uint16_t u = 0;
   valio::vpr("u", u, "hd");
-#elif CASE == 5  // the_class_of_the_specification_does_not_fit_the_variable
+#elif CASE == 5   // the_class_of_the_specification_does_not_fit_the_variable
   const char* name = "Ada";
   valio::vpr("Name", name, "d");
-#elif CASE == 6  // the_class_of_the_specification_does_not_fit_the_variable
+#elif CASE == 6   // the_class_of_the_specification_does_not_fit_the_variable
   std::int16_t h = 0;
   valio::vpr("h", h, "x");
-#elif CASE == 7  // the_specification_is_refused_by_vpr_and_vin
+#elif CASE == 7   // the_specification_is_refused_by_vpr_and_vin
   std::int16_t h = 0;
   valio::vpr("h", h, "%d %d");
-#elif CASE == 8  // the_specification_is_refused_by_vpr_and_vin
+#elif CASE == 8   // the_specification_is_refused_by_vpr_and_vin
   char name[40] = "";
   valio::vin(console, "Name", name, "%s%n", 0.0, "");
-#elif CASE == 9  // the_specification_is_refused_by_vpr_and_vin
+#elif CASE == 9   // the_specification_is_refused_by_vpr_and_vin
   double r = 0.0;
   valio::vpr("r", r, "%100lf");
 #elif CASE == 10  // at least 40
