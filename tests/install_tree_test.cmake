@@ -92,6 +92,11 @@ if(KIND STREQUAL "shared" AND NM)
     if(symbol MATCHES "valio::vpr\\(char const\\*, void const\\*")
       set(vpr_found ON)
     endif()
+    # The type information of function types, which clang's
+    # UndefinedBehaviorSanitizer emits for its checks of calls, is no interface.
+    if(symbol MATCHES " typeinfo( name)? for [^\n]*\\(")
+      continue()
+    endif()
     if(symbol MATCHES "valio::" AND NOT symbol MATCHES "${interface}")
       message(FATAL_ERROR "libvalio.so exports more than its interface: ${symbol}")
     endif()
