@@ -20,6 +20,20 @@ else()
   install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
+# boltcircle-plot's manual page, compressed in the same way.
+set(plot_page ${PROJECT_SOURCE_DIR}/man/boltcircle-plot.1)
+if(GZIP_PROGRAM)
+  set(plot_page_gz ${PROJECT_BINARY_DIR}/man/boltcircle-plot.1.gz)
+  add_custom_command(OUTPUT ${plot_page_gz}
+    COMMAND ${CMAKE_COMMAND} -E copy ${plot_page} ${PROJECT_BINARY_DIR}/man/boltcircle-plot.1
+    COMMAND ${GZIP_PROGRAM} -9 -n -f ${PROJECT_BINARY_DIR}/man/boltcircle-plot.1
+    DEPENDS ${plot_page}
+    VERBATIM)
+  add_custom_target(plot_man_page ALL DEPENDS ${plot_page_gz})
+  set(plot_page ${plot_page_gz})
+endif()
+install(FILES ${plot_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT boltcircle)
+
 # The valio package.
 set(valio_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/valio)
 install(EXPORT valioTargets NAMESPACE valio:: DESTINATION ${valio_package_dir})

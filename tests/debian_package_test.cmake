@@ -22,7 +22,9 @@ endif()
 message("${listing}")
 foreach(file IN ITEMS
     ./usr/bin/boltcircle
+    ./usr/bin/boltcircle-plot
     ./usr/${MANDIR}/man1/boltcircle.1
+    ./usr/${MANDIR}/man1/boltcircle-plot.1
     ./usr/${LIBDIR}/libvalio.a
     ./usr/include/valio/valio.h
     ./usr/include/valio/console.h

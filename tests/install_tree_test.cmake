@@ -12,6 +12,7 @@ endif()
 set(missing "")
 foreach(file IN ITEMS
     bin/boltcircle
+    bin/boltcircle-plot
     ${LIBDIR}/libvalio.a
     include/valio/valio.h
     include/valio/console.h
@@ -22,10 +23,12 @@ foreach(file IN ITEMS
     list(APPEND missing ${file})
   endif()
 endforeach()
-if(NOT EXISTS ${PREFIX}/${MANDIR}/man1/boltcircle.1.gz
-   AND NOT EXISTS ${PREFIX}/${MANDIR}/man1/boltcircle.1)
-  list(APPEND missing ${MANDIR}/man1/boltcircle.1)
-endif()
+foreach(page IN ITEMS boltcircle.1 boltcircle-plot.1)
+  if(NOT EXISTS ${PREFIX}/${MANDIR}/man1/${page}.gz
+     AND NOT EXISTS ${PREFIX}/${MANDIR}/man1/${page})
+    list(APPEND missing ${MANDIR}/man1/${page})
+  endif()
+endforeach()
 if(missing)
   message(FATAL_ERROR "not installed: ${missing}")
 endif()
