@@ -24,7 +24,11 @@ constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 // The report's number with its sign turned: "-1.0000" <-> "1.0000".
 std::string negated(std::string_view text) {
   if (text.starts_with('-')) return std::string(text.substr(1));
-  return "-" + std::string(text);
+  std::string turned;
+  turned.reserve(text.size() + 1);
+  turned += '-';
+  turned += text;
+  return turned;
 }
 
 std::string_view unsigned_text(std::string_view text) {
