@@ -76,10 +76,15 @@ class Lines {
 
 class Reader {
  public:
-  Reader(std::string_view text, ReadError& error) : lines_(text), error_(error) {}
+  Reader(std::string_view text, ReadError& error)
+      : text_(text), lines_(text), error_(error) {}
 
   std::optional<Report> read() {
     Report report;
+    // A row for each line after the ten of the head, at most.
+    const auto lines =
+        static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\n'));
+    report.holes.reserve(std::min<std::size_t>(lines > 10 ? lines - 10 : 0, kMostHoles));
     if (!exact("Kestramond specification:") ||
         !labelled("Radius of bolt circle = ", "", report.radius) ||
         !labelled("Bolt hole diameter = ", "", report.hole_diameter) ||
@@ -191,6 +196,7 @@ class Reader {
     return true;
   }
 
+  std::string_view text_;
   Lines lines_;
   ReadError& error_;
 };
