@@ -124,6 +124,14 @@ class Command {
       }
       return kDrawn;
     }
+    // Checked before the rename, which would put the drawing in the report's
+    // place: "boltcircle-plot plan.SVG" draws plan.SVG onto itself.
+    std::error_code unknown;
+    if (options.report != kStandardStream &&
+        fs::equivalent(options.report, *options.drawing, unknown)) {
+      message(*options.drawing + ": is the report itself; name another SVG");
+      return kFailed;
+    }
     return write_replacing(*options.drawing, *svg) ? kDrawn : kFailed;
   }
 

@@ -12,7 +12,8 @@
 // Exit statuses:
 //   0  the drawing was written; --help and --version
 //   1  the report cannot be read or is no report ("KESTRAMO.DAT: line 4:
-//      expected ..."), or the drawing cannot be written; no drawing is left
+//      expected ..."), or the drawing cannot be written or would be the
+//      report itself; no drawing is left
 //   2  a usage error: an unknown option, a --unit other than mm or in, more
 //      than two files
 

@@ -158,6 +158,16 @@ TEST_F(CommandTest, ADrawingThatCannotBeWrittenLeavesNoFile) {
   EXPECT_EQ(files(), (std::vector<std::string>{"KESTRAMO.DAT", "KESTRAMO.SVG"}));
   EXPECT_TRUE(fs::is_empty("KESTRAMO.SVG"));
 
+  // Never the report itself, however named.
+  write_file("plan.SVG", plot_test::report_text({}));
+  for (std::vector<const char*> args :
+       {std::vector<const char*>{"plan.SVG"}, {"KESTRAMO.DAT", "./KESTRAMO.DAT"}}) {
+    EXPECT_EQ(run(args), kFailed);
+    EXPECT_TRUE(err_.ends_with(": is the report itself; name another SVG\n")) << err_;
+  }
+  EXPECT_EQ(file_text("plan.SVG"), plot_test::report_text({}));
+  fs::remove("plan.SVG");
+
   EXPECT_EQ(run({"KESTRAMO.DAT", "missing/drawing.svg"}), kFailed);
   EXPECT_EQ(err_, "boltcircle-plot: missing/drawing.svg: No such file or directory\n");
 
