@@ -133,9 +133,22 @@ std::optional<std::string> draw_svg(const Report& report, Scale scale) {
   const double arrow_start = ring_radius + 0.15 * text_size;
   const double arrow_end = arrow_start + 1.6 * text_size;
 
+  // The angular offset: an arc from +X to the offset's ray, and the angle
+  // beyond the arc, far enough out that the text clears it.
+  const std::string_view angle = report.angular_offset.text;
+  const double offset = report.angular_offset.value;
+  const double swept = std::min(std::fabs(offset), 360.0);
+  const double ray = radius > 0.0 ? radius : 2 * text_size;
+  const double arc_radius = radius > 0.0 ? 0.45 * radius : 1.2 * text_size;
+  const double angle_size = 0.8 * text_size;
+  const double angle_half_width =
+      0.5 * kCharacterWidth * angle_size * static_cast<double>(angle.size() + 1);
+  const double angle_distance = arc_radius + angle_half_width + 0.3 * text_size;
+
   const double reach = radius + std::max(number_distance + 0.6 * number_size,
                                          1.25 * hole_radius + arrow_end);
   box.add(centre_x, centre_y, reach - radius);
+  if (swept > 0.0) box.add(centre_x, centre_y, angle_distance + angle_half_width);
   for (const HoleRow& hole : holes)
     box.add(hole.x.value, hole.y.value, number_distance + 0.6 * number_size);
 
@@ -203,8 +216,6 @@ std::optional<std::string> draw_svg(const Report& report, Scale scale) {
   svg.number(line_width) << "\" stroke-linecap=\"round\">\n";
 
   // The circle, its centre and the angular offset, about the centre.
-  const std::string_view angle = report.angular_offset.text;
-  const double offset = report.angular_offset.value;
   svg << "<g id=\"centre\" transform=\"translate(" << report.x_offset.text << " "
       << report.y_offset.text << ")\" stroke=\"" << kLineColour << "\">\n";
   svg << "<circle id=\"bolt-circle\" r=\"" << unsigned_text(report.radius.text)
@@ -217,8 +228,6 @@ std::optional<std::string> draw_svg(const Report& report, Scale scale) {
   svg.number(cross) << " M 0 ";
   svg.number(-cross) << " V ";
   svg.number(cross) << "\"/>\n";
-  const double ray = radius > 0.0 ? radius : 2 * text_size;
-  const double arc_radius = radius > 0.0 ? 0.45 * radius : 1.2 * text_size;
   svg << "<g id=\"angular-offset\" stroke=\"" << kOffsetColour << "\">\n";
   svg << "<path d=\"M 0 0 H ";
   svg.number(ray) << "\"/>\n";
@@ -226,7 +235,6 @@ std::optional<std::string> draw_svg(const Report& report, Scale scale) {
   svg.number(ray) << "\" transform=\"rotate(" << angle << ")\"/>\n";
   // The arc from +X to the offset: the first dash of a circle, whose outline
   // starts at +X and runs towards +Y, as long as the arc.
-  const double swept = std::min(std::fabs(offset), 360.0);
   if (swept > 0.0) {
     svg << "<circle r=\"";
     svg.number(arc_radius) << "\"";
@@ -303,16 +311,13 @@ std::optional<std::string> draw_svg(const Report& report, Scale scale) {
   if (swept > 0.0) {
     const double middle = std::copysign(swept, offset) / 2;
     svg << "<text id=\"offset-angle\" font-family=\"sans-serif\" font-size=\"";
-    svg.number(0.8 * text_size)
-        << "\" text-anchor=\"middle\" "
-           "dominant-baseline=\"central\" fill=\""
-        << kOffsetColour << "\" transform=\"translate(" << report.x_offset.text << " "
-        << negated(report.y_offset.text) << ") rotate(";
+    svg.number(angle_size) << "\" text-anchor=\"middle\" "
+                              "dominant-baseline=\"central\" fill=\""
+                           << kOffsetColour << "\" transform=\"translate("
+                           << report.x_offset.text << " " << negated(report.y_offset.text)
+                           << ") rotate(";
     svg.exact(-middle) << ") translate(";
-    // Its centre far enough out that the text clears the arc.
-    const double half_width =
-        0.5 * kCharacterWidth * 0.8 * text_size * static_cast<double>(angle.size() + 1);
-    svg.number(arc_radius + half_width + 0.3 * text_size) << " 0) rotate(";
+    svg.number(angle_distance) << " 0) rotate(";
     svg.exact(middle) << ")\">" << angle << "\xC2\xB0</text>\n";
   }
 
