@@ -5,7 +5,11 @@
 #     of the same value with the format vpr prints it with in the end;
 #   - a 32767-hole run of boltcircle against plain_report, which prints the
 #     same bytes with printf (checked here);
-#   - ndec against printf and strtod over a million values;
+#   - the same run computed with the software extended arithmetic (a second
+#     build, BUILD_DIR-soft, with BOLTCIRCLE_SOFT_EXTENDED) against the first;
+#   - ndec against printf and strtod over a million values, and the software
+#     extended arithmetic against long double over 20 million operand pairs;
+#   - the to_chars conversions against snprintf, ten million values a form;
 #   - the heap use of whole runs of boltcircle, under memcheck.
 # Exits 1 when a goal is missed or a check fails.
 #
@@ -20,15 +24,19 @@ if [ "${1:-}" = "--timings" ]; then
   shift
 fi
 build=$(realpath -m "${1:-build/bench}")
+soft_build="$build-soft"
 
 # Goals, as ratios of instruction counts.
-vpr_goal=2.5
-report_goal=1.2
+vpr_goal=1.0
+report_goal=0.8
+soft_goal=1.5
 holes_answers='32767\n5000\n0.5\n\n\n\n'  # 32767 holes that do not overlap
 
 command -v valgrind >/dev/null || { echo "measure.sh needs valgrind" >&2; exit 1; }
 cmake --preset bench -B "$build" >/dev/null
 cmake --build "$build" >/dev/null
+cmake --preset bench -B "$soft_build" -DBOLTCIRCLE_SOFT_EXTENDED=ON >/dev/null
+cmake --build "$soft_build" --target boltcircle >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -96,13 +104,40 @@ ratio=$(awk -v r="$run" -v p="$plain" 'BEGIN { printf "%.3f", r / p }')
 check_goal "run <= ${report_goal}x plain program" "$ratio" "$report_goal"
 
 echo
-echo "== ndec against printf and strtod over a million values"
-if "$build/bench/ndec_differential_test" >"$work/differential" 2>&1; then
-  grep -E '^\[ +(OK|PASSED) ' "$work/differential"
+echo "== The same run with the software extended arithmetic (callgrind, inside main)"
+dir="$work/soft"
+mkdir "$dir"
+(cd "$dir" && printf '%b' "$holes_answers" |
+  valgrind --tool=callgrind --toggle-collect=main --callgrind-out-file=profile \
+    "$soft_build/calc/boltcircle" >console 2>valgrind.log)
+if cmp -s "$work/boltcircle/console" "$dir/console" &&
+  cmp -s "$work/boltcircle/KESTRAMO.DAT" "$dir/KESTRAMO.DAT"; then
+  echo "same console output and KESTRAMO.DAT as the native build"
 else
-  cat "$work/differential"
+  echo "the software and the native arithmetic printed different bytes"
   failed=1
 fi
+soft=$(instructions "$dir/profile")
+printf 'software     %12s instr.\nnative       %12s instr.\n' "$soft" "$run"
+ratio=$(awk -v s="$soft" -v r="$run" 'BEGIN { printf "%.3f", s / r }')
+check_goal "software run <= ${soft_goal}x native run" "$ratio" "$soft_goal"
+
+for differential in ndec_differential_test extended_differential_test \
+    to_chars_differential_test; do
+  echo
+  case $differential in
+    ndec_*) echo "== ndec against printf and strtod over a million values" ;;
+    extended_*) echo "== The software extended arithmetic against long double" ;;
+    *) echo "== The to_chars conversions against snprintf, ten million values a form" ;;
+  esac
+  if "$build/bench/$differential" >"$work/differential" 2>&1; then
+    grep -E '^\[ +(OK|PASSED|SKIPPED) ' "$work/differential"
+  else
+    cat "$work/differential"
+    failed=1
+  fi
+done
+
 
 echo
 echo "== Heap use of whole runs of boltcircle (memcheck)"

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "calc/e2e_child.h"
 #include "calc/scratch_dir.h"
@@ -23,10 +24,11 @@ struct Outcome {
 
 class Boltcircle : public testing::Test {
  protected:
-  Outcome run(const std::string& answers) {
+  // A run with `answers`, whose standard error must read `errors`.
+  Outcome run(const std::string& answers, const std::string& errors = "") {
     const ChildOutcome outcome = run_boltcircle({.dir = dir_.path(), .answers = answers});
     EXPECT_TRUE(outcome.exited);
-    EXPECT_EQ(outcome.errors, "");
+    EXPECT_EQ(outcome.errors, errors);
     const fs::path report = dir_.path() / "KESTRAMO.DAT";
     return {outcome.status, outcome.console,
             fs::is_regular_file(report) ? read_file(report) : ""};
@@ -105,14 +107,15 @@ TEST_F(Boltcircle, ReplacesAnEarlierReport) {
 
 TEST_F(Boltcircle, FailsWhenTheReportCannotBeOpened) {
   fs::create_directory(dir_.path() / "KESTRAMO.DAT");
-  const Outcome outcome = run("\n");
+  const Outcome outcome = run("\n", "boltcircle: KESTRAMO.DAT: Is a directory\n");
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.console, std::string(kTitle) + kPrompts + kOpenFailed);
 }
 
 TEST_F(Boltcircle, FailsWhenTheReportCannotBeWritten) {
   fs::create_symlink("/dev/full", dir_.path() / "KESTRAMO.DAT");
-  const Outcome outcome = run("\n");
+  const Outcome outcome =
+      run("\n", "boltcircle: KESTRAMO.DAT: No space left on device\n");
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.console, std::string(kTitle) + kPrompts + kWriteFailed);
 }
@@ -122,6 +125,54 @@ TEST_F(Boltcircle, ZeroHolesLeaveNoReport) {
   EXPECT_EQ(outcome.status, 2);
   EXPECT_EQ(outcome.console, std::string(kTitle) + kPrompts + kNoHoles);
   EXPECT_FALSE(fs::exists(dir_.path() / "KESTRAMO.DAT"));
+}
+
+TEST_F(Boltcircle, OptionsAnswerAtOnceAndTouchNeitherScreenNorReport) {
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+    bool help;        // the usage on standard output
+    const char* out;  // else exactly this on standard output
+    const char* errors;
+  } cases[] = {
+      {{"--help"}, 0, true, "", ""},
+      {{"--version"}, 0, false, "boltcircle 1.0.0\n", ""},
+      {{"-h"},
+       2,
+       false,
+       "",
+       "boltcircle: unknown argument; usage: boltcircle [--help | --version]\n"},
+      {{"--help", "--version"},
+       2,
+       false,
+       "",
+       "boltcircle: unknown argument; usage: boltcircle [--help | --version]\n"},
+      {{""},
+       2,
+       false,
+       "",
+       "boltcircle: unknown argument; usage: boltcircle [--help | --version]\n"},
+  };
+  const fs::path report = dir_.path() / "KESTRAMO.DAT";
+  const std::string earlier = "an earlier report\r\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
+    std::ofstream(report, std::ios::binary) << earlier;
+    // Answers that would write a report, were they read.
+    const ChildOutcome outcome =
+        run_boltcircle({.dir = dir_.path(), .answers = "4\n", .arguments = c.arguments});
+    EXPECT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.status, c.status);
+    if (c.help) {
+      EXPECT_EQ(outcome.console.rfind("Usage: boltcircle [--help | --version]\n", 0), 0u);
+      EXPECT_NE(outcome.console.find("Exit status:"), std::string::npos);
+    } else {
+      EXPECT_EQ(outcome.console, c.out);
+    }
+    EXPECT_EQ(outcome.console.find('\x1b'), std::string::npos);
+    EXPECT_EQ(outcome.errors, c.errors);
+    EXPECT_EQ(read_file(report), earlier);
+  }
 }
 
 }  // namespace

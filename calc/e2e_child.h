@@ -6,6 +6,11 @@
 //   const ChildOutcome outcome = run_boltcircle(run);
 //   outcome.exited, outcome.status, outcome.console
 //
+//   run_boltcircle({.dir = dir, .arguments = {"--help"}})
+//   run_boltcircle({.dir = dir, .answers = "32767\n", .file_size_limit = 4096})
+//   run_boltcircle({.dir = dir, .answers = "32767\n", .signal = SIGTERM,
+//                   .signal_after = std::chrono::milliseconds(3)})
+//
 // Standard input is a file "answers" in `io` (or in `dir` when `io` is empty);
 // standard output, unless chosen otherwise, the file "console" there; standard
 // error the file "errors" there.
@@ -16,14 +21,18 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace calc_e2e {
 
@@ -61,6 +70,12 @@ struct ChildRun {
   // As user and group nobody when the tests run as root, so that file
   // permissions hold; as the tests' own user otherwise.
   bool unprivileged = false;
+  std::vector<std::string> arguments = {};  // after the program's name
+  // The largest file the program may write, in bytes (RLIMIT_FSIZE).
+  rlim_t file_size_limit = RLIM_INFINITY;
+  // A signal sent to the program `signal_after` its start; 0 for none.
+  int signal = 0;
+  std::chrono::microseconds signal_after = {};
 };
 
 struct ChildOutcome {
@@ -85,6 +100,11 @@ inline ChildOutcome run_program(const char* program, const ChildRun& run) {
   std::ofstream(answers, std::ios::binary) << run.answers;
   fs::remove(console);
   fs::remove(errors);
+
+  // The argument vector is made before the fork: the child may not allocate.
+  std::vector<const char*> argv = {program};
+  for (const std::string& argument : run.arguments) argv.push_back(argument.c_str());
+  argv.push_back(nullptr);
 
   int pipe_ends[2] = {-1, -1};
   if (run.stdout_as == ChildRun::Stdout::kBrokenPipe) {
@@ -125,15 +145,28 @@ inline ChildOutcome run_program(const char* program, const ChildRun& run) {
     // The test runner may ignore SIGPIPE, and an ignored signal stays ignored
     // across exec: the program must meet the default.
     ::signal(SIGPIPE, SIG_DFL);
+    // Likewise the signal the test sends (nohup ignores SIGHUP).
+    if (run.signal != 0) ::signal(run.signal, SIG_DFL);
     if (run.unprivileged && ::geteuid() == 0) {
       if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 ||
           ::setuid(kNobody) != 0)
         ::_exit(126);
     }
-    ::execl(program, program, static_cast<char*>(nullptr));
+    if (run.file_size_limit != RLIM_INFINITY) {
+      const rlimit limit{run.file_size_limit, run.file_size_limit};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+      // As a shell's ulimit leaves it: SIGXFSZ at its default, which ends
+      // the program unless it sees to it.
+      ::signal(SIGXFSZ, SIG_DFL);
+    }
+    ::execv(program, const_cast<char* const*>(argv.data()));
     ::_exit(127);
   }
   if (pipe_ends[1] >= 0) ::close(pipe_ends[1]);
+  if (child > 0 && run.signal != 0) {
+    std::this_thread::sleep_for(run.signal_after);
+    ::kill(child, run.signal);
+  }
 
   ChildOutcome outcome;
   int raw = 0;

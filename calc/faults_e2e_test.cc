@@ -1,17 +1,26 @@
 // Faults of the platform around a run of the built boltcircle: a report that
-// cannot be opened, and standard streams that are closed or cannot be
+// cannot be opened or written (a full disk, a file-size limit), signals in the
+// middle of the report, and standard streams that are closed or cannot be
 // written. The report is the product: a console that cannot be written does
-// not change the exit status, and the report is written all the same.
+// not change the exit status, and the report is written all the same; a
+// report that cannot be written whole leaves the earlier one as it was.
 //
 // Where permissions must hold, the program runs as nobody when the tests run
 // as root, from a copy in a directory that nobody can reach.
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "calc/e2e_child.h"
@@ -26,6 +35,7 @@ using calc_e2e::ChildRun;
 using calc_e2e::kClosing;
 using calc_e2e::kOpenFailed;
 using calc_e2e::kWarning;
+using calc_e2e::kWriteFailed;
 const std::string kDialogue = std::string(calc_e2e::kTitle) + calc_e2e::kPrompts;
 
 class Faults : public testing::Test {
@@ -42,6 +52,7 @@ class Faults : public testing::Test {
   }
   // The scratch directory must be writable again to be removed.
   void TearDown() override {
+    if (mounted_) ::umount2(work().c_str(), MNT_DETACH);
     fs::permissions(work(), fs::perms::owner_all, fs::perm_options::add);
   }
 
@@ -52,18 +63,57 @@ class Faults : public testing::Test {
     return fs::exists(report_path()) ? calc_e2e::read_file(report_path()) : "";
   }
 
-  ChildOutcome run(ChildRun setup) {
+  // The names in the working directory: no temporary file may be left.
+  std::set<std::string> names() const {
+    std::set<std::string> found;
+    for (const auto& entry : fs::directory_iterator(work()))
+      found.insert(entry.path().filename().string());
+    return found;
+  }
+
+  // A run whose standard error must read `errors`.
+  ChildOutcome run(ChildRun setup, const std::string& errors = "") {
+    const ChildOutcome outcome = run_any(setup);
+    EXPECT_TRUE(outcome.exited) << "ended by signal " << outcome.status;
+    EXPECT_EQ(outcome.errors, errors);
+    return outcome;
+  }
+  ChildOutcome run_any(ChildRun setup) {
     setup.dir = work();
     setup.io = root_ / "io";
-    const ChildOutcome outcome = calc_e2e::run_program(program().c_str(), setup);
-    EXPECT_TRUE(outcome.exited) << "ended by signal " << outcome.status;
-    EXPECT_EQ(outcome.errors, "");
-    return outcome;
+    return calc_e2e::run_program(program().c_str(), setup);
+  }
+
+  // Mounts a tmpfs of `size` on the working directory, in a mount namespace
+  // of this test's process, so that nothing outside it sees the mount; false
+  // (with the reason in `why`) where this process may not.
+  bool mount_small_disk(const char* size, std::string& why) {
+    if (::geteuid() != 0) {
+      why = "mounting a tmpfs needs root";
+      return false;
+    }
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+      why = std::string("no mount namespace of our own: ") + std::strerror(errno);
+      return false;
+    }
+    const std::string options = std::string("size=") + size + ",mode=0755";
+    if (::mount("tmpfs", work().c_str(), "tmpfs", 0, options.c_str()) != 0) {
+      why = std::string("no tmpfs: ") + std::strerror(errno);
+      return false;
+    }
+    mounted_ = true;
+    return true;
   }
 
   calc::ScratchDir scratch_{"boltcircle_faults"};
   const fs::path& root_ = scratch_.path();
+  bool mounted_ = false;
 };
+
+const std::string kEarlier = "an earlier report\r\n";
+// 32767 holes: a report of 1.4 MB.
+const char kLongReport[] = "32767\n5000\n";
 
 TEST_F(Faults, AReportThatCannotBeOpenedFailsWithStatus1) {
   const std::string earlier = "an earlier report\r\n";
@@ -72,20 +122,124 @@ TEST_F(Faults, AReportThatCannotBeOpenedFailsWithStatus1) {
   std::ofstream(report_path(), std::ios::binary) << earlier;
   fs::permissions(report_path(),
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  ChildOutcome outcome = run({.answers = "\n", .unprivileged = true});
+  ChildOutcome outcome = run({.answers = "\n", .unprivileged = true},
+                             "boltcircle: KESTRAMO.DAT: Permission denied\n");
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.console, kDialogue + kOpenFailed);
   EXPECT_EQ(report(), earlier);
+
+  // The same in a directory where the user could make the new report and
+  // rename it over the earlier one.
+  fs::permissions(work(), fs::perms::all);
+  outcome = run({.answers = "\n", .unprivileged = true},
+                "boltcircle: KESTRAMO.DAT: Permission denied\n");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.console, kDialogue + kOpenFailed);
+  EXPECT_EQ(report(), earlier);
+  EXPECT_EQ(names(), std::set<std::string>{"KESTRAMO.DAT"});
   fs::remove(report_path());
+  fs::permissions(work(), fs::perms::others_write | fs::perms::group_write,
+                  fs::perm_options::remove);
 
   // A working directory where no file can be made.
   fs::permissions(
       work(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
       fs::perm_options::remove);
-  outcome = run({.answers = "\n", .unprivileged = true});
+  outcome = run({.answers = "\n", .unprivileged = true},
+                "boltcircle: KESTRAMO.DAT: Permission denied\n");
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.console, kDialogue + kOpenFailed);
   EXPECT_FALSE(fs::exists(report_path()));
+}
+
+TEST_F(Faults, AFullDiskKeepsTheEarlierReport) {
+  std::string why;
+  if (!mount_small_disk("8k", why)) GTEST_SKIP() << why;
+  std::ofstream(report_path(), std::ios::binary) << kEarlier;
+  const ChildOutcome outcome = run({.answers = kLongReport},
+                                   "boltcircle: KESTRAMO.DAT: No space left on device\n");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.console, kDialogue + kWriteFailed);
+  EXPECT_EQ(report(), kEarlier);
+  EXPECT_EQ(names(), std::set<std::string>{"KESTRAMO.DAT"});
+
+  // A report that fits is written on the same disk.
+  EXPECT_EQ(run({.answers = "\n"}).status, 0);
+  EXPECT_NE(report().find("   5    288.0000"), std::string::npos);
+}
+
+TEST_F(Faults, AFileSizeLimitIsAWriteErrorThatKeepsTheEarlierReport) {
+  std::ofstream(report_path(), std::ios::binary) << kEarlier;
+  const ChildOutcome outcome = run({.answers = kLongReport, .file_size_limit = 4096},
+                                   "boltcircle: KESTRAMO.DAT: File too large\n");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.console, kDialogue + kWriteFailed);
+  EXPECT_EQ(report(), kEarlier);
+  EXPECT_EQ(names(), std::set<std::string>{"KESTRAMO.DAT"});
+}
+
+TEST_F(Faults, ASymlinkedReportStaysALinkToTheNewReport) {
+  fs::create_directory(root_ / "reports");
+  const fs::path real = root_ / "reports" / "bolts.dat";
+  std::ofstream(real, std::ios::binary) << kEarlier;
+  fs::create_symlink("../reports/bolts.dat", report_path());
+  EXPECT_EQ(run({.answers = "\n"}).status, 0);
+  EXPECT_TRUE(fs::is_symlink(report_path()));
+  EXPECT_EQ(fs::read_symlink(report_path()), "../reports/bolts.dat");
+  EXPECT_NE(calc_e2e::read_file(real).find("   5    288.0000"), std::string::npos);
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "reports"), {}), 1);
+}
+
+TEST_F(Faults, TheReportKeepsTheModeOfTheEarlierOneOrTakesTheUmask) {
+  struct stat status {};
+  for (const mode_t mode : {0600u, 0640u, 0666u}) {
+    SCOPED_TRACE(mode);
+    std::ofstream(report_path(), std::ios::binary) << kEarlier;
+    ASSERT_EQ(::chmod(report_path().c_str(), mode), 0);
+    EXPECT_EQ(run({.answers = "\n"}).status, 0);
+    ASSERT_EQ(::stat(report_path().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, mode);
+    EXPECT_NE(report(), kEarlier);
+  }
+  fs::remove(report_path());
+  const mode_t earlier_umask = ::umask(027);  // the child's umask
+  const ChildOutcome outcome = run({.answers = "\n"});
+  ::umask(earlier_umask);
+  EXPECT_EQ(outcome.status, 0);
+  ASSERT_EQ(::stat(report_path().c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+TEST_F(Faults, ASignalDuringTheReportLeavesTheEarlierOneOrTheWholeNewOne) {
+  // Each signal at a spread of moments: the report is either the earlier one
+  // (the signal came first, the status is its own) or the whole new one.
+  ASSERT_EQ(run({.answers = kLongReport}).status, 0);
+  const std::string whole = report();
+  ASSERT_GT(whole.size(), 1000000u);
+  int ended_by_signal = 0, completed = 0;
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int delay_ms = 0; delay_ms < 60; delay_ms += 6) {
+      SCOPED_TRACE(testing::Message()
+                   << "signal " << signal << " after " << delay_ms << " ms");
+      std::ofstream(report_path(), std::ios::binary) << kEarlier;
+      const ChildOutcome outcome =
+          run_any({.answers = kLongReport,
+                   .signal = signal,
+                   .signal_after = std::chrono::milliseconds(delay_ms)});
+      if (outcome.exited) {
+        ++completed;
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_TRUE(report() == whole) << "a report of " << report().size() << " bytes";
+      } else {
+        ++ended_by_signal;
+        EXPECT_EQ(outcome.status, signal);
+        EXPECT_EQ(report(), kEarlier);
+      }
+      EXPECT_EQ(names(), std::set<std::string>{"KESTRAMO.DAT"});
+    }
+  }
+  // Most runs take longer than the first delays.
+  EXPECT_GT(ended_by_signal, 0) << completed << " runs completed first";
 }
 
 TEST_F(Faults, AConsoleThatCannotBeWrittenLeavesTheReportAndTheStatus) {
@@ -127,7 +281,8 @@ TEST_F(Faults, ClosedStandardInputTakesEveryDefault) {
 TEST_F(Faults, WithoutAConsoleAFailedReportStillGivesStatus1) {
   fs::create_directory(report_path());
   const ChildOutcome outcome =
-      run({.answers = "\n", .stdout_as = ChildRun::Stdout::kClosed});
+      run({.answers = "\n", .stdout_as = ChildRun::Stdout::kClosed},
+          "boltcircle: KESTRAMO.DAT: Is a directory\n");
   EXPECT_EQ(outcome.status, 1);
   EXPECT_TRUE(fs::is_directory(report_path()));
 }

@@ -2,35 +2,17 @@
 
 #include <cmath>
 
+#include "calc/geometry_formulas.h"
+#include "valio/extended.h"
+
 namespace calc {
-namespace {
-
-constexpr extended kFullCircle = 360.0;
-constexpr extended kHalf = 0.5;
-constexpr extended kTwo = 2.0;
-
-// Rounds an intermediate result to the double it is stored as.
-double stored(extended value) {
-  return static_cast<double>(value);
-}
-
-}  // namespace
 
 Layout layout(const BoltCircle& circle) {
-  const double step = stored(kFullCircle / circle.holes);
-  const double half_angle = stored(step * kHalf * extended{kDegreeFactor});
-  const double spacing = stored(kTwo * circle.radius * extended{std::sin(half_angle)} -
-                                circle.hole_diameter);
-  return {step, spacing};
+  return formulas::layout<valio::extended>(circle);
 }
 
 Hole hole(const BoltCircle& circle, const Layout& layout, int index) {
-  const double angle =
-      stored(static_cast<extended>(index) * layout.step + circle.angular_offset);
-  const double radians = stored(angle * extended{kDegreeFactor});
-  const double y = stored(extended{circle.radius} * std::sin(radians) + circle.y_offset);
-  const double x = stored(extended{circle.radius} * std::cos(radians) + circle.x_offset);
-  return {index + 1, angle, x, y};
+  return formulas::hole<valio::extended>(circle, layout, index);
 }
 
 bool finite(const BoltCircle& circle, const Layout& layout) {

@@ -1,11 +1,11 @@
 // The geometry of a bolt circle: the angle between neighbouring holes, the
 // clear spacing between their edges and each hole's position.
 //
-// Each formula runs at extended precision and is rounded to double once, where
-// its value is stored: the report's rows depend on it. Four holes put hole 2
-// at X = -0.0000, since 90 degrees times the degree factor lands just past
-// pi/2; six holes of diameter 1 on radius 1 touch with a spacing of about
-// +2e-15 rather than overlap.
+// Each formula runs at extended precision (valio/extended.h, the same on every
+// host) and is rounded to double once, where its value is stored: the report's
+// rows depend on it. Four holes put hole 2 at X = -0.0000, since 90 degrees
+// times the degree factor lands just past pi/2; six holes of diameter 1 on
+// radius 1 touch with a spacing of about +2e-15 rather than overlap.
 //
 //   {5 holes, radius 1, diameter 0.5}: step 72, spacing 0.6756...
 //   hole(circle, layout, 1): angle 72, X 0.3090..., Y 0.9511...
@@ -24,9 +24,6 @@ namespace calc {
 inline constexpr double kDegreeFactor =
     std::bit_cast<double>(std::uint64_t{0x3F91DF46A2529D44});
 static_assert(kDegreeFactor == 0.017453292519943334);
-
-// Intermediate results keep a 64-bit significand where the host offers one.
-using extended = long double;
 
 struct BoltCircle {
   valio::cf_int_t holes = 5;

@@ -1,44 +1,127 @@
 #include "calc/report.h"
 
+#include <cerrno>
+#include <charconv>
 #include <cstdarg>
+#include <cstring>
 #include <limits>
-
-#include "valio/console.h"
+#include <string_view>
+#include <system_error>
 
 namespace calc {
 namespace {
 
-// The longest "%10.4lf" of a finite double: -DBL_MAX with four decimals.
+constexpr int kDecimals = 4;
+// The longest "%10.4lf" of a double: -DBL_MAX with four decimals ("-inf" and
+// "-nan" are shorter).
 constexpr int kLongestNumber =
-    1 + std::numeric_limits<double>::max_exponent10 + 1 + 1 + 4;
-// The longest line: a row of a hole number and three such numbers.
+    1 + std::numeric_limits<double>::max_exponent10 + 1 + 1 + kDecimals;
+// Room for a line of the head, its text and one such number, many times over.
 constexpr int kLineSize = 8 + 3 * (2 + kLongestNumber) + 2;
 
+// A row of the hole table, "%4d  %10.4lf  %10.4lf  %10.4lf\n": each field
+// written with to_chars, which gives printf's digits, and padded with blanks
+// on the left to its width as printf pads it.
+constexpr std::size_t kHoleNumberWidth = 4;
+constexpr std::size_t kCoordinateWidth = 10;
+constexpr std::string_view kFieldGap = "  ";
+// The room of each field: its longest text.
+constexpr std::size_t kHoleNumberRoom = 1 + std::numeric_limits<int>::digits10 + 1;
+constexpr std::size_t kCoordinateRoom = kLongestNumber;
+static_assert(kHoleNumberRoom >= kHoleNumberWidth && kCoordinateRoom >= kCoordinateWidth);
+constexpr std::size_t kRowSize =
+    kHoleNumberRoom + 3 * (kFieldGap.size() + kCoordinateRoom) + 1;  // and "\n"
+
+// Moves the `length` characters at `field` right to end `width` on, behind
+// blanks, when they are fewer; the end of the field.
+char* padded_on_the_left(char* field, std::size_t length, std::size_t width) {
+  if (length >= width) return field + length;
+  const std::size_t padding = width - length;
+  std::memmove(field + padding, field, length);
+  std::memset(field, ' ', padding);
+  return field + width;
+}
+
+// Writes `number` into the `room` characters at `field`, right-aligned in
+// `width` (which the room holds); the end of the field.
+template <typename Number, typename... Format>
+char* put_field(char* field, std::size_t room, std::size_t width, Number number,
+                Format... format) {
+  const auto printed = std::to_chars(field, field + room, number, format...);
+  if (printed.ec != std::errc{}) return field;  // never: the room holds the longest
+  return padded_on_the_left(field, static_cast<std::size_t>(printed.ptr - field), width);
+}
+
+char* put_gap(char* out) {
+  std::memcpy(out, kFieldGap.data(), kFieldGap.size());
+  return out + kFieldGap.size();
+}
+
+// The text of `hole`'s row, its line end included, in `row`; its length. Each
+// field is given its room and no more, so the row never outgrows kRowSize.
+std::size_t row_text(const Hole& hole, char (&row)[kRowSize]) {
+  char* out = put_field(row, kHoleNumberRoom, kHoleNumberWidth, hole.number);
+  for (const double coordinate : {hole.angle, hole.x, hole.y}) {
+    out = put_gap(out);
+    out = put_field(out, kCoordinateRoom, kCoordinateWidth, coordinate,
+                    std::chars_format::fixed, kDecimals);
+  }
+  *out++ = '\n';
+  return static_cast<std::size_t>(out - row);
+}
+
+// Formats lines and sends them on, each "\n" as CR LF, until the sink fails.
 class ReportStream {
  public:
-  explicit ReportStream(std::FILE* file) : file_(file) {}
+  explicit ReportStream(ReportSink& sink) : sink_(sink) {}
 
   [[gnu::format(printf, 2, 3)]] void print(const char* format, ...) {
+    if (error_ != 0) return;
     char line[kLineSize];
     va_list args;
     va_start(args, format);
     const int length = std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
-    if (length > 0)
-      ok_ = valio::write_crlf(file_, {line, static_cast<std::size_t>(length)}) && ok_;
+    if (length > 0) send_crlf({line, static_cast<std::size_t>(length)});
   }
 
-  bool ok() const { return ok_; }
+  void write(std::string_view text) {
+    if (error_ == 0) send_crlf(text);
+  }
+
+  int error() const { return error_; }
 
  private:
-  std::FILE* file_;
-  bool ok_ = true;
+  void send_crlf(std::string_view text) {
+    while (!text.empty() && error_ == 0) {
+      const auto line_end = text.find('\n');
+      const auto run = text.substr(0, line_end);
+      if (!run.empty()) error_ = sink_.write(run);
+      if (line_end == std::string_view::npos || error_ != 0) break;
+      error_ = sink_.write("\r\n");
+      text.remove_prefix(line_end + 1);
+    }
+  }
+
+  ReportSink& sink_;
+  int error_ = 0;
 };
 
 }  // namespace
 
-bool write_report(std::FILE* file, const BoltCircle& circle, const Layout& layout) {
-  ReportStream out(file);
+int StreamSink::write(std::string_view bytes) {
+  errno = 0;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) == bytes.size()) return 0;
+  return errno != 0 ? errno : EIO;
+}
+
+int write_report(std::FILE* file, const BoltCircle& circle, const Layout& layout) {
+  StreamSink sink(file);
+  return write_report(sink, circle, layout);
+}
+
+int write_report(ReportSink& sink, const BoltCircle& circle, const Layout& layout) {
+  ReportStream out(sink);
   out.print("Kestramond specification:\n");
   out.print("Radius of bolt circle = %.4lf\n", circle.radius);
   out.print("Bolt hole diameter = %.4lf\n", circle.hole_diameter);
@@ -48,10 +131,10 @@ bool write_report(std::FILE* file, const BoltCircle& circle, const Layout& layou
   out.print("Y offset of bolt circle center = %.4lf\n\n", circle.y_offset);
   out.print("HOLE       ANGLE     X-COORD     Y-COORD\n\n");
   for (int i = 0; i < circle.holes; ++i) {
-    const Hole h = hole(circle, layout, i);
-    out.print("%4d  %10.4lf  %10.4lf  %10.4lf\n", h.number, h.angle, h.x, h.y);
+    char row[kRowSize];
+    out.write({row, row_text(hole(circle, layout, i), row)});
   }
-  return out.ok();
+  return out.error();
 }
 
 }  // namespace calc

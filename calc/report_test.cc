@@ -2,15 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <limits>
+#include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace calc {
 namespace {
 
 std::string report_of(const BoltCircle& circle) {
   std::FILE* file = std::tmpfile();
-  EXPECT_TRUE(write_report(file, circle, layout(circle)));
+  EXPECT_EQ(write_report(file, circle, layout(circle)), 0);
   std::rewind(file);
   std::string bytes;
   for (int c = std::getc(file); c != EOF; c = std::getc(file))
@@ -60,13 +67,87 @@ TEST(Report, WideNumbersPrintWholeAndPushTheRowRight) {
   EXPECT_EQ(report.substr(report.size() - row.size()), row);
 }
 
-TEST(Report, WriteErrorsAreReported) {
+// Every row as printf prints it, for circles of every size, offsets pushing
+// coordinates negative and wide, and values beyond the range the run accepts.
+TEST(Report, RowsAreThoseOfPrintf) {
+  std::mt19937_64 random(15);
+  std::uniform_real_distribution<double> exponent(-6.0, 14.0);
+  std::vector<BoltCircle> circles = {
+      {4},  // X of hole 2 is -0.0000
+      {3, std::numeric_limits<double>::quiet_NaN()},
+      {3, 1.0, 0.5, 0.0, std::numeric_limits<double>::infinity(), -1e300},
+  };
+  for (int i = 0; i < 40; ++i) {
+    BoltCircle c;
+    c.holes = static_cast<valio::cf_int_t>(1 + random() % 300);
+    c.radius = std::pow(10.0, exponent(random));
+    c.angular_offset = static_cast<double>(random() % 720) - 360.0 + 0.00005;
+    c.x_offset = -std::pow(10.0, exponent(random));
+    c.y_offset = std::pow(10.0, exponent(random)) / 3;
+    circles.push_back(c);
+  }
+  for (const BoltCircle& circle : circles) {
+    const std::string report = report_of(circle);
+    std::string rows;
+    for (int i = 0; i < circle.holes; ++i) {
+      const Hole h = hole(circle, layout(circle), i);
+      char row[1100];
+      std::snprintf(row, sizeof row, "%4d  %10.4lf  %10.4lf  %10.4lf\r\n", h.number,
+                    h.angle, h.x, h.y);
+      rows += row;
+    }
+    ASSERT_GE(report.size(), rows.size());
+    EXPECT_EQ(report.substr(report.size() - rows.size()), rows)
+        << circle.holes << " holes, radius " << circle.radius;
+  }
+}
+
+TEST(Report, WriteErrorsAreReportedWithTheirReason) {
   std::FILE* full = std::fopen("/dev/full", "wb");
   ASSERT_NE(full, nullptr);
   std::setvbuf(full, nullptr, _IONBF, 0);
   const BoltCircle circle;
-  EXPECT_FALSE(write_report(full, circle, layout(circle)));
+  EXPECT_EQ(write_report(full, circle, layout(circle)), ENOSPC);
   std::fclose(full);
+}
+
+// Keeps what it is given until its budget of bytes runs out, then fails
+// every write from there on.
+class BudgetSink final : public ReportSink {
+ public:
+  explicit BudgetSink(std::size_t budget) : budget_(budget) {}
+  int write(std::string_view bytes) override {
+    ++writes_;
+    if (failed_) ++writes_after_failure_;
+    const std::size_t taken = std::min(bytes.size(), budget_);
+    kept_.append(bytes.substr(0, taken));
+    budget_ -= taken;
+    if (taken < bytes.size()) failed_ = true;
+    return failed_ ? EIO : 0;
+  }
+  std::string kept_;
+  int writes_ = 0;
+  int writes_after_failure_ = 0;
+
+ private:
+  std::size_t budget_;
+  bool failed_ = false;
+};
+
+TEST(Report, TheFirstFailedWriteStopsTheReportAndGivesItsReason) {
+  const BoltCircle circle;
+  const std::string whole = report_of(circle);
+  for (const std::size_t budget : {std::size_t{0}, std::size_t{1}, std::size_t{25},
+                                   std::size_t{26}, std::size_t{27}, whole.size() - 1}) {
+    SCOPED_TRACE(budget);
+    BudgetSink sink(budget);
+    EXPECT_EQ(write_report(sink, circle, layout(circle)), EIO);
+    EXPECT_EQ(sink.kept_, whole.substr(0, budget));
+    EXPECT_EQ(sink.writes_after_failure_, 0);
+  }
+  BudgetSink enough(whole.size());
+  EXPECT_EQ(write_report(enough, circle, layout(circle)), 0);
+  EXPECT_EQ(enough.kept_, whole);
 }
 
 }  // namespace

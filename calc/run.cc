@@ -1,11 +1,13 @@
 #include "calc/run.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "calc/geometry.h"
 #include "calc/report.h"
 #include "calc/screen.h"
 #include "calc/tone.h"
+#include "pc/report_file.h"
 #include "valio/valio.h"
 
 namespace calc {
@@ -32,18 +34,32 @@ BoltCircle ask_for_circle(valio::Console& console) {
   return c;
 }
 
-// The failure message naming the report, then the tone.
+// The failure message naming the report, its reason on standard error, then
+// the tone.
 int report_failed(valio::Console& console, pc::Pc& pc, const char* message,
-                  const char* report_path) {
+                  const char* report_path, int error) {
   console.write(message);
   put_line(console, report_path);
+  std::fprintf(stderr, "boltcircle: %s: %s\n", report_path, std::strerror(error));
+  std::fflush(stderr);
   beep(pc, kToneHz, kToneMs);
   return kReportFailed;
 }
 
+// The report file as the writer's sink.
+class FileSink final : public ReportSink {
+ public:
+  explicit FileSink(pc::ReportFile& file) : file_(file) {}
+  int write(std::string_view bytes) override { return file_.write(bytes); }
+
+ private:
+  pc::ReportFile& file_;
+};
+
 }  // namespace
 
-int run(valio::Console& console, pc::Pc& pc, const char* report_path) {
+int run(valio::Console& console, pc::Pc& pc, const char* report_path,
+        ReportStage* stage) {
   scrinit(pc);
   put_line(console, "KESTRAMOND COMPUTATIONS\n");
   const BoltCircle circle = ask_for_circle(console);
@@ -65,12 +81,24 @@ int run(valio::Console& console, pc::Pc& pc, const char* report_path) {
     put_line(console, "\nWARNING: HOLES WILL OVERLAP !");
   }
 
-  std::FILE* const outfile = std::fopen(report_path, "wb");
-  if (outfile == nullptr)
-    return report_failed(console, pc, "FAILED TO OPEN OUTPUT FILE: ", report_path);
-  const bool written = write_report(outfile, circle, holes);
-  if (std::fclose(outfile) != 0 || !written)
-    return report_failed(console, pc, "FAILED TO WRITE OUTPUT FILE: ", report_path);
+  pc::ReportFile file;
+  if (const int error = file.open(report_path); error != 0)
+    return report_failed(console, pc, "FAILED TO OPEN OUTPUT FILE: ", report_path, error);
+  FileSink file_sink(file);
+  ReportSink* sink = &file_sink;
+  if (stage != nullptr) {
+    stage->pass_to(file_sink);
+    sink = stage;
+  }
+  int error = write_report(*sink, circle, holes);
+  if (error == 0) {
+    error = file.commit();
+  } else {
+    file.abandon();
+  }
+  if (error != 0)
+    return report_failed(console, pc, "FAILED TO WRITE OUTPUT FILE: ", report_path,
+                         error);
 
   console.write("\nYour data is on: ");
   put_line(console, report_path);

@@ -1,7 +1,9 @@
-// A run allocates nothing beyond the report stream's own: the FILE that fopen
-// allocates and the buffer of its first write, both released by fclose. What
-// the C library allocates for a stream is measured here too, on the same path,
-// and the run must allocate exactly that, whatever the number of holes.
+// A run allocates nothing beyond the report stream's own: the FILE that the
+// stream is opened with and the buffer of its first write, both released when
+// it is closed. What the C library allocates for a stream is measured here
+// too, on the same path, and the run must allocate exactly that, whatever the
+// number of holes. A report that cannot be opened has no stream, and a run
+// with nothing to report no report: neither allocates at all.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -117,15 +119,14 @@ TEST_F(RunAllocationTest, AllocatesOnlyTheReportStreamWhateverTheHoleCount) {
   }
 }
 
-TEST_F(RunAllocationTest, AllocatesOnlyTheFailedOpenOrNothing) {
+TEST_F(RunAllocationTest, AReportThatCannotBeOpenedOrNothingToReportAllocatesNothing) {
   const std::string unopenable = (dir_ / "missing" / kReportName).string();
-  const Counted failed_open = stream_alone(unopenable.c_str());
   int status = -1;
   std::string console;
   const Counted counted = run_counted("\n", unopenable.c_str(), status, console);
   EXPECT_EQ(status, kReportFailed);
-  EXPECT_EQ(counted.allocations, failed_open.allocations);
-  EXPECT_EQ(counted.releases, failed_open.releases);
+  EXPECT_EQ(counted.allocations, 0);
+  EXPECT_EQ(counted.releases, 0);
 
   const Counted nothing = run_counted("0\n", report_.c_str(), status, console);
   EXPECT_EQ(status, kNothingToReport);

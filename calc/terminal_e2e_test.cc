@@ -2,14 +2,17 @@
 // the answers as keystrokes and reads the screen back with its colours.
 //
 // Each run goes through a small shell script in the pane: it leaves text on
-// the screen (which the program must clear), runs the program and writes its
-// exit status to a file, then idles so that the pane keeps its last screen.
-// Waits poll the pane with a bound instead of sleeping fixed amounts.
+// the screen (which the program must clear), runs the program, prints a
+// stand-in for the shell's prompt (whose colours show what the program left
+// in force) and writes the exit status to a file, then idles so that the pane
+// keeps its last screen. Every byte sent to the pane is kept as well. Waits
+// poll the pane with a bound instead of sleeping fixed amounts.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -157,14 +160,23 @@ class Terminal {
                        shell_quoted((dir_ / "tmux.conf").string()) + " " + args);
   }
 
-  // Starts `script` in the pane, in `dir`.
+  // Starts `script` in the pane, in `dir`, with every byte the pane is sent
+  // from then on kept in the file "bytes". The script waits for the file
+  // "go", made once the bytes are being kept.
   void start(const fs::path& script) const {
     const CommandResult started =
         tmux("new-session -d -s e2e -x " + std::to_string(kColumns) + " -y " +
              std::to_string(kRows) + " -c " + shell_quoted(dir_.string()) + " " +
              shell_quoted("sh " + shell_quoted(script.string())));
     ASSERT_EQ(started.status, 0) << started.output;
+    const CommandResult piped =
+        tmux("pipe-pane -O -t e2e " +
+             shell_quoted("cat >> " + shell_quoted((dir_ / "bytes").string())));
+    ASSERT_EQ(piped.status, 0) << piped.output;
+    std::ofstream(dir_ / "go") << "";
   }
+
+  void press(const std::string& key) const { tmux("send-keys -t e2e " + key); }
 
   void type(std::string_view keys) const {
     if (!keys.empty()) tmux("send-keys -t e2e -l -- " + shell_quoted(keys));
@@ -177,8 +189,8 @@ class Terminal {
 
   std::string row_text(int row) const {
     const std::vector<Row> rows = screen();
-    const auto index = static_cast<std::size_t>(row);
-    return index < rows.size() ? text_of(rows[index]) : "";
+    const auto at = static_cast<std::size_t>(row);
+    return row >= 0 && at < rows.size() ? text_of(rows[at]) : "";
   }
 
   std::string pane_format(const std::string& format) const {
@@ -192,6 +204,7 @@ class Terminal {
 };
 
 constexpr const char* kLeftover = "text left on the screen before the run";
+constexpr const char* kShellPrompt = "PROMPT$ ";
 
 struct Prompt {
   const char* shown;
@@ -207,13 +220,27 @@ class TerminalRun : public testing::Test {
   // The terminal goes before its directory.
   void TearDown() override { terminal_.reset(); }
 
-  // Writes the pane's script: leftover text on every row, then `run`.
+  // Writes the pane's script: leftover text on every row, then `run`, then
+  // the prompt. An interrupt ends the program but not the script.
   void start(const std::string& run) {
     std::ofstream(dir_ / "pane.sh")
+        << "while [ ! -e go ]; do sleep 0.01; done\n"
+        << "unset NO_COLOR; trap 'true' INT\n"
         << "i=0; while [ $i -lt " << kRows + 5 << " ]; do echo '" << kLeftover
         << "'; i=$((i+1)); done\n"
-        << run << "\necho $? > status.tmp && mv status.tmp status\nexec sleep 120\n";
+        << run << "\nstatus=$?; printf '" << kShellPrompt << "'\n"
+        << "echo $status > status.tmp && mv status.tmp status\nexec sleep 120\n";
     terminal_->start(dir_ / "pane.sh");
+  }
+
+  // Every byte the pane was sent, once the prompt has come.
+  std::string bytes() const {
+    std::string sent;
+    wait_until([&] {
+      sent = read_file(dir_ / "bytes");
+      return sent.find(kShellPrompt) != std::string::npos;
+    });
+    return sent;
   }
 
   std::optional<int> wait_for_status() {
@@ -252,13 +279,33 @@ class TerminalRun : public testing::Test {
 
 const std::string kProgram = shell_quoted(BOLTCIRCLE_PATH);
 
-// Every cell of the 25 rows of 80 in yellow on green; the text of each row.
+// The row of the shell's prompt after the program: in the terminal's own
+// colours, the prompt alone on it.
+void expect_prompt_row(const Row& row) {
+  EXPECT_EQ(text_of(row), "PROMPT$");
+  for (std::size_t col = 0; col < row.size(); ++col) {
+    if (row[col].text != kDefaultText || row[col].background != kDefaultBackground) {
+      ADD_FAILURE() << "prompt row cell " << col << " ('" << row[col].c << "') is "
+                    << row[col].text << " on " << row[col].background;
+      break;
+    }
+  }
+}
+
+// Every cell of the 25 rows of 80 in yellow on green, but the row after the
+// dialogue, where the shell's prompt is in its own colours; the text of each
+// row.
 void expect_program_screen(const std::vector<Row>& screen,
                            const std::vector<std::string>& dialogue) {
   ASSERT_EQ(screen.size(), static_cast<std::size_t>(kRows));
   int off_colour = 0;
+  const std::size_t prompt_row = dialogue.size();
   for (std::size_t r = 0; r < screen.size(); ++r) {
     SCOPED_TRACE(testing::Message() << "row " << r);
+    if (r == prompt_row) {
+      expect_prompt_row(screen[r]);
+      continue;
+    }
     EXPECT_EQ(screen[r].size(), static_cast<std::size_t>(kColumns));
     for (std::size_t col = 0; col < screen[r].size(); ++col) {
       const Cell& cell = screen[r][col];
@@ -296,8 +343,13 @@ TEST_F(TerminalRun, DialogueOnAClearedYellowOnGreenScreen) {
                             "",
                             "Your data is on: KESTRAMO.DAT",
                         });
-  EXPECT_EQ(cursor_place(), "0,10")
-      << "the cursor is on the line after the closing message";
+  EXPECT_EQ(cursor_place(), "8,10")
+      << "the prompt is on the line after the closing message";
+  const std::string sent = bytes();
+  EXPECT_EQ(sent.find("\x1b[8;25;80t"), std::string::npos) << "no window resize";
+  const std::size_t end = sent.rfind(kShellPrompt);
+  ASSERT_GE(end, 7u);
+  EXPECT_EQ(sent.substr(end - 7, 7), "\x1b[0m\x1b[K") << "the attributes reset last";
   EXPECT_FALSE(bell_rang());
   EXPECT_NE(read_file(dir_ / "KESTRAMO.DAT").find("   8    337.5000"), std::string::npos);
 }
@@ -331,7 +383,7 @@ TEST_F(TerminalRun, OverlapWarnsAndRingsTheTerminalBell) {
                                                  "",
                                                  "Your data is on: KESTRAMO.DAT",
                                              });
-  EXPECT_EQ(cursor_place(), "0,12");
+  EXPECT_EQ(cursor_place(), "8,12");
   // The tone takes the bell where the host has no speaker device; a pane is
   // never a virtual console.
   if (!speaker_device_is_writable()) {
@@ -360,7 +412,7 @@ TEST_F(TerminalRun, PipedRunLeavesTheScreenAloneAndCarriesNoControlSequence) {
   ASSERT_FALSE(screen.empty());
   for (const Row& row : screen) {
     const std::string text = text_of(row);
-    EXPECT_TRUE(text.empty() || text == kLeftover) << text;
+    EXPECT_TRUE(text.empty() || text == kLeftover || text == "PROMPT$") << text;
     for (const Cell& cell : row) {
       EXPECT_EQ(cell.text, kDefaultText);
       EXPECT_EQ(cell.background, kDefaultBackground);
@@ -368,6 +420,119 @@ TEST_F(TerminalRun, PipedRunLeavesTheScreenAloneAndCarriesNoControlSequence) {
   }
   if (!speaker_device_is_writable()) {
     EXPECT_TRUE(wait_until([&] { return bell_rang(); }));
+  }
+}
+
+const std::vector<Prompt> kDefaults = {{"Number of holes [5] ? ", ""},
+                                       {"Radius of bolt circle [1] ? ", ""},
+                                       {"Diameter of bolt holes [0.5] ? ", ""},
+                                       {"Angular offset of first hole [0 deg] ? ", ""},
+                                       {"X offset of bolt circle center [0] ? ", ""},
+                                       {"Y offset of bolt circle center [0] ? ", ""}};
+
+TEST_F(TerminalRun, CtrlCGivesTheTerminalBackOnAFreshLineAndEndsByTheSignal) {
+  std::ofstream(dir_ / "KESTRAMO.DAT") << "earlier";
+  start(kProgram);
+  answer({{"Number of holes [5] ? ", "8"}}, 2);
+  // At the second prompt, in the middle of its line.
+  ASSERT_TRUE(wait_until([&] { return cursor_place() == "28,3"; })) << cursor_place();
+  terminal_->press("C-c");
+  ASSERT_EQ(wait_for_status(), 128 + SIGINT);
+
+  const std::vector<Row> screen = terminal_->screen();
+  ASSERT_EQ(screen.size(), static_cast<std::size_t>(kRows));
+  EXPECT_EQ(text_of(screen[3]).rfind("Radius of bolt circle [1] ?", 0), 0u);
+  expect_prompt_row(screen[4]);
+  EXPECT_EQ(cursor_place(), "8,4");
+  EXPECT_EQ(read_file(dir_ / "KESTRAMO.DAT"), "earlier");
+}
+
+// Control sequences in `sent`: every ESC, and among them the SGRs that set
+// a colour (30-37, 39, 40-47, 49, 90-97, 100-107).
+struct Escapes {
+  int all = 0;
+  int colours = 0;
+};
+Escapes escapes_in(const std::string& sent) {
+  Escapes found;
+  for (std::size_t at = sent.find('\x1b'); at != std::string::npos;
+       at = sent.find('\x1b', at + 1)) {
+    ++found.all;
+    if (at + 1 >= sent.size() || sent[at + 1] != '[') continue;
+    const std::size_t end = sent.find_first_not_of("0123456789;?", at + 2);
+    if (end == std::string::npos || sent[end] != 'm') continue;
+    std::istringstream list(sent.substr(at + 2, end - at - 2));
+    for (std::string param; std::getline(list, param, ';');) {
+      const int p = param.empty() ? 0 : std::stoi(param);
+      if ((p >= 30 && p <= 49) || (p >= 90 && p <= 107)) ++found.colours;
+    }
+  }
+  return found;
+}
+
+TEST_F(TerminalRun, DumbTerminalsAndTheOptionsGetNoEscapeSequenceAtAll) {
+  const struct {
+    const char* what;
+    std::string run;
+    bool dialogue;
+  } cases[] = {
+      {"TERM=dumb", "TERM=dumb " + kProgram, true},
+      {"TERM unset", "env -u TERM " + kProgram, true},
+      {"--help", kProgram + " --help", false},
+      {"--version", kProgram + " --version", false},
+      {"a wrong argument", kProgram + " -x", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(dir_ / "status");
+    fs::remove(dir_ / "bytes");
+    fs::remove(dir_ / "go");
+    terminal_.reset();
+    terminal_.emplace(dir_);
+    start(c.run);
+    // The leftover text stays: nothing clears the screen; the prompts follow
+    // it at the bottom.
+    if (c.dialogue) {
+      ASSERT_TRUE(wait_until([&] {
+        return terminal_->row_text(kRows - 1) == "Number of holes [5] ?";
+      })) << terminal_->row_text(kRows - 1);
+      for (int i = 0; i < 6; ++i) terminal_->type("");
+    }
+    ASSERT_EQ(wait_for_status(), c.dialogue ? 0 : c.run.ends_with("-x") ? 2 : 0);
+    const std::string sent = bytes();
+    EXPECT_EQ(escapes_in(sent).all, 0) << sent.substr(0, 200);
+    const std::vector<Row> screen = terminal_->screen();
+    for (const Row& row : screen) {
+      for (const Cell& cell : row) {
+        EXPECT_EQ(cell.text, kDefaultText);
+        EXPECT_EQ(cell.background, kDefaultBackground);
+      }
+    }
+    EXPECT_EQ(text_of(screen.front()), kLeftover);
+    EXPECT_EQ(fs::exists(dir_ / "KESTRAMO.DAT"), c.dialogue);
+    fs::remove(dir_ / "KESTRAMO.DAT");
+  }
+}
+
+TEST_F(TerminalRun, NoColorClearsTheScreenWithoutAnyColour) {
+  start("NO_COLOR=1 " + kProgram);
+  answer(kDefaults, 2);
+  ASSERT_EQ(wait_for_status(), 0);
+  const std::string sent = bytes();
+  EXPECT_EQ(escapes_in(sent).colours, 0);
+  EXPECT_NE(sent.find("\x1b[2J"), std::string::npos) << "the screen is cleared";
+
+  const std::vector<Row> screen = terminal_->screen();
+  ASSERT_GE(screen.size(), 11u);
+  EXPECT_EQ(text_of(screen[0]), "KESTRAMOND COMPUTATIONS");
+  EXPECT_EQ(text_of(screen[9]), "Your data is on: KESTRAMO.DAT");
+  expect_prompt_row(screen[10]);
+  for (const Row& row : screen) {
+    EXPECT_NE(text_of(row), kLeftover);
+    for (const Cell& cell : row) {
+      EXPECT_EQ(cell.text, kDefaultText);
+      EXPECT_EQ(cell.background, kDefaultBackground);
+    }
   }
 }
 

@@ -30,6 +30,8 @@ struct FakeHostSetup {
   bool stdout_is_console = false;
   bool speaker_device_writable = false;
   bool stdout_is_terminal = false;
+  const char* term = "xterm";      // nullptr: unset
+  const char* no_color = nullptr;  // nullptr: unset
 };
 
 class FakeHostDevices final : public HostDevices {
@@ -41,6 +43,15 @@ class FakeHostDevices final : public HostDevices {
 
   bool stdout_is_terminal() override { return setup_.stdout_is_terminal; }
   void write_stdout(std::string_view text) override { stdout_text_ += text; }
+
+  const char* environment(const char* name) override {
+    const std::string_view variable = name;
+    if (variable == "TERM") return setup_.term;
+    if (variable == "NO_COLOR") return setup_.no_color;
+    return nullptr;
+  }
+
+  void set_signal_text(const char* text) override { signal_text_ = text; }
 
   int open_terminal() override {
     const int fd = setup_.has_terminal ? opened(next_terminal_fd_++) : -1;
@@ -95,6 +106,8 @@ class FakeHostDevices final : public HostDevices {
   // Descriptors opened and not yet closed.
   const std::set<int>& open_fds() const { return open_fds_; }
   const std::string& stdout_text() const { return stdout_text_; }
+  // What a signal would write now; nullptr for nothing.
+  const char* signal_text() const { return signal_text_; }
 
  private:
   int opened(int fd) {
@@ -110,6 +123,7 @@ class FakeHostDevices final : public HostDevices {
   bool sounding_ = false;
   std::set<int> open_fds_;
   std::string stdout_text_;
+  const char* signal_text_ = nullptr;
   std::vector<std::string> log_;
 };
 

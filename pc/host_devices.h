@@ -23,6 +23,13 @@ class HostDevices {
   virtual bool stdout_is_terminal() = 0;
   virtual void write_stdout(std::string_view text) = 0;
 
+  // An environment variable's value, or nullptr when it is unset.
+  virtual const char* environment(const char* name) = 0;
+
+  // The text to write to standard output should a signal end the program
+  // (a NUL-terminated literal; nullptr for none).
+  virtual void set_signal_text(const char* text) = 0;
+
   // The controlling terminal opened for writing, or -1 when there is none.
   virtual int open_terminal() = 0;
 

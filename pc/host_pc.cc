@@ -17,17 +17,35 @@ std::int32_t HostPc::clock_ms() {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(elapsed.count()));
 }
 
+Terminal HostPc::terminal() {
+  terminal_ = terminal_kind(devices_.stdout_is_terminal(), devices_.environment("TERM"),
+                            devices_.environment("NO_COLOR"));
+  screen_used_ = true;
+  if (terminal_ != Terminal::kNone)
+    devices_.set_signal_text(end_text(terminal_, Cursor::kAnywhere));
+  return terminal_;
+}
+
 void HostPc::set_video_mode(int mode) {
+  terminal();
   const int columns = text_mode_columns(mode);
-  if (columns == 0) return;
-  columns_ = columns;
-  if (devices_.stdout_is_terminal()) devices_.write_stdout(video_mode_text(mode));
+  if (columns != 0) columns_ = columns;
 }
 
 void HostPc::clear_screen(int area) {
-  if (area != 0 || !devices_.stdout_is_terminal()) return;
+  const Terminal shown = terminal();
+  if (area != 0) return;
   std::array<char, kClearScreenTextCapacity> buffer;
-  devices_.write_stdout(clear_screen_text(colours_, columns_, buffer));
+  const std::string_view text = clear_screen_text(shown, colours_, columns_, buffer);
+  if (!text.empty()) devices_.write_stdout(text);
+}
+
+void HostPc::give_back_terminal() {
+  if (!screen_used_) return;
+  devices_.set_signal_text(nullptr);
+  const std::string_view text = end_text(terminal_, Cursor::kAtLineStart);
+  if (!text.empty()) devices_.write_stdout(text);
+  screen_used_ = false;
 }
 
 }  // namespace pc

@@ -4,15 +4,22 @@
 //   - the clock counts milliseconds from program start;
 //   - the text-screen service becomes terminal control sequences
 //     (terminal_text.h), written only when standard output is a terminal, so
-//     that redirected output carries nothing but the program's own text.
+//     that redirected output carries nothing but the program's own text;
+//     none at all when TERM is unset or "dumb", and no colour when NO_COLOR
+//     is set and not empty.
 //
-//   set_video_mode(3)                         -> "\x1b[8;25;80t"
+//   set_video_mode(3)                         -> (80 columns remembered; the
+//                                                window keeps its size)
 //   set_background(2); set_text_colour(14)    -> (remembered)
 //   clear_screen(0)                           -> yellow on green, erased, 25 rows
 //                                                of 80 blanks painted, cursor home
+//   give_back_terminal()                      -> "\x1b[0m\x1b[K"
 //
-// Only area 0 of clear_screen, the whole screen, is known; other areas and
-// video modes other than the text modes change nothing.
+// From the first screen call on, a signal that ends the program writes
+// end_text(..., Cursor::kAnywhere) first; give_back_terminal() writes
+// end_text(..., Cursor::kAtLineStart) and takes that back. Only area 0 of
+// clear_screen, the whole screen, is known; other areas and video modes other
+// than the text modes change nothing.
 
 #ifndef PC_HOST_PC_H_
 #define PC_HOST_PC_H_
@@ -44,14 +51,23 @@ class HostPc final : public Pc {
   void set_text_colour(std::int16_t colour) override { colours_.text = colour; }
   void clear_screen(int area) override;
 
+  // At the run's end, with the cursor at the start of a line: the terminal's
+  // own attributes again. Nothing when the screen was never set up.
+  void give_back_terminal();
+
   const HostSpeaker& speaker() const { return speaker_; }
 
  private:
+  // What standard output can show now; readies the signal's end text for it.
+  Terminal terminal();
+
   HostDevices& devices_;
   HostSpeaker speaker_{devices_};
   ToneRoute ports_{speaker_};
   ScreenColours colours_;
-  int columns_ = kWidestScreenColumns;  // mode 3 until told otherwise
+  int columns_ = kWidestScreenColumns;   // mode 3 until told otherwise
+  bool screen_used_ = false;             // since the last give_back_terminal()
+  Terminal terminal_ = Terminal::kNone;  // at the last screen call
 };
 
 }  // namespace pc

@@ -13,7 +13,7 @@ namespace {
 
 std::string cleared(ScreenColours colours, int columns) {
   std::array<char, kClearScreenTextCapacity> buffer;
-  return std::string(clear_screen_text(colours, columns, buffer));
+  return std::string(clear_screen_text(Terminal::kColour, colours, columns, buffer));
 }
 
 void set_up_screen(Pc& pc, int mode) {
@@ -27,19 +27,21 @@ TEST(HostPc, ScreenCallsWriteNothingUnlessStdoutIsATerminal) {
   FakeHostDevices devices({.stdout_is_terminal = false});
   HostPc pc(devices);
   set_up_screen(pc, 3);
+  pc.give_back_terminal();
   EXPECT_EQ(devices.stdout_text(), "");
+  EXPECT_EQ(devices.signal_text(), nullptr);
   EXPECT_TRUE(devices.calls().empty());
 }
 
-TEST(HostPc, ScreenCallsOnATerminalSizeColourAndPaintTheScreen) {
+TEST(HostPc, ScreenCallsOnATerminalColourAndPaintTheScreenWithoutResizingIt) {
   struct Case {
     const char* name;
     int mode;
     std::string text;
   };
   for (const Case& c : {
-           Case{"80 by 25", 3, "\x1b[8;25;80t" + cleared({2, 14}, 80)},
-           Case{"40 by 25", 1, "\x1b[8;25;40t" + cleared({2, 14}, 40)},
+           Case{"80 by 25", 3, cleared({2, 14}, 80)},
+           Case{"40 by 25", 1, cleared({2, 14}, 40)},
            Case{"graphics: the screen stays as it was", 4, cleared({2, 14}, 80)},
        }) {
     SCOPED_TRACE(c.name);
@@ -48,6 +50,53 @@ TEST(HostPc, ScreenCallsOnATerminalSizeColourAndPaintTheScreen) {
     set_up_screen(pc, c.mode);
     pc.clear_screen(1);  // not a known area: nothing
     EXPECT_EQ(devices.stdout_text(), c.text);
+  }
+}
+
+TEST(HostPc, GivesTheTerminalBackAtTheEndAndOnASignal) {
+  struct Case {
+    const char* name;
+    FakeHostSetup setup;
+    std::string screen;       // what the set-up writes
+    std::string end;          // what the end adds
+    const char* signal_text;  // what a signal would write meanwhile
+  };
+  for (const Case& c : {
+           Case{"colour",
+                {.stdout_is_terminal = true},
+                cleared({2, 14}, 80),
+                "\x1b[0m\x1b[K",
+                "\x1b[0m\r\n\x1b[K"},
+           Case{"NO_COLOR",
+                {.stdout_is_terminal = true, .no_color = "1"},
+                "\x1b[2J\x1b[H",
+                "",
+                "\r\n"},
+           Case{"NO_COLOR empty: colour",
+                {.stdout_is_terminal = true, .no_color = ""},
+                cleared({2, 14}, 80),
+                "\x1b[0m\x1b[K",
+                "\x1b[0m\r\n\x1b[K"},
+           Case{
+               "TERM=dumb", {.stdout_is_terminal = true, .term = "dumb"}, "", "", "\r\n"},
+           Case{"TERM unset",
+                {.stdout_is_terminal = true, .term = nullptr},
+                "",
+                "",
+                "\r\n"},
+       }) {
+    SCOPED_TRACE(c.name);
+    FakeHostDevices devices(c.setup);
+    HostPc pc(devices);
+    pc.give_back_terminal();  // before any set-up: nothing
+    EXPECT_EQ(devices.stdout_text(), "");
+    set_up_screen(pc, 3);
+    EXPECT_EQ(devices.stdout_text(), c.screen);
+    ASSERT_NE(devices.signal_text(), nullptr);
+    EXPECT_STREQ(devices.signal_text(), c.signal_text);
+    pc.give_back_terminal();
+    EXPECT_EQ(devices.stdout_text(), c.screen + c.end);
+    EXPECT_EQ(devices.signal_text(), nullptr) << "a signal after the end writes nothing";
   }
 }
 

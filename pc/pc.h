@@ -39,9 +39,17 @@ Pc& host();
 
 // Readies the standard streams for a run. A standard descriptor that is
 // closed is opened on the null device, so that the report cannot take its
-// number and receive the dialogue; and a console whose reader has gone makes
-// writes fail instead of ending the program.
+// number and receive the dialogue; a console whose reader has gone makes
+// writes fail instead of ending the program, and so does a file-size limit;
+// and SIGINT, SIGTERM, SIGHUP and SIGQUIT give the terminal back and remove
+// an unfinished report (report_file.h) before they end the program with
+// their own status.
 void prepare_standard_streams();
+
+// Gives the terminal back at the end of a run whose last line is complete:
+// the terminal's own attributes, the cursor at the start of a fresh line.
+// Nothing when the screen was never set up or standard output is no terminal.
+void give_back_terminal();
 
 }  // namespace pc
 

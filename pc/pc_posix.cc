@@ -6,11 +6,13 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <string_view>
 
 #include "pc/host_devices.h"
 #include "pc/host_pc.h"
 #include "pc/pc.h"
+#include "pc/signal_cleanup_posix.h"
 
 #ifdef __linux__
 #include <linux/input.h>
@@ -25,6 +27,9 @@ class PosixDevices final : public HostDevices {
  public:
   bool stdout_is_terminal() override { return ::isatty(STDOUT_FILENO) == 1; }
   void write_stdout(std::string_view text) override { write(STDOUT_FILENO, text); }
+
+  const char* environment(const char* name) override { return std::getenv(name); }
+  void set_signal_text(const char* text) override { set_signal_terminal_text(text); }
 
   int open_terminal() override {
     return ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
@@ -88,12 +93,25 @@ void prepare_standard_streams() {
     if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) ::open("/dev/null", O_RDWR);
   }
   std::signal(SIGPIPE, SIG_IGN);
+  install_signal_cleanup();
 }
 
-Pc& host() {
+namespace {
+
+HostPc& host_pc() {
   static PosixDevices devices;
   static HostPc pc(devices);
   return pc;
+}
+
+}  // namespace
+
+Pc& host() {
+  return host_pc();
+}
+
+void give_back_terminal() {
+  host_pc().give_back_terminal();
 }
 
 }  // namespace pc

@@ -60,21 +60,26 @@ TEST(PosixPc, ScreenCallsWriteNothingWhenStdoutIsNotATerminal) {
   ::close(pipe_fds[0]);
 }
 
-TEST(PosixPc, ScreenCallsDriveATerminalWithControlSequences) {
+TEST(PosixPc, ScreenCallsDriveATerminalWithControlSequencesAndGiveItBack) {
   const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
   if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
     GTEST_SKIP() << "no pseudo-terminal on this host";
   }
   const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
   ASSERT_GE(terminal, 0);
+  // A terminal with colour, whatever the tests' own environment.
+  ::setenv("TERM", "xterm", 1);
+  ::unsetenv("NO_COLOR");
 
   with_stdout_on(terminal, [] {
     set_up_screen();
     host().clear_screen(1);  // not a known area: nothing
+    give_back_terminal();
   });
   std::array<char, kClearScreenTextCapacity> buffer;
   const std::string expected =
-      "\x1b[8;25;80t" + std::string(clear_screen_text({2, 14}, 80, buffer));
+      std::string(clear_screen_text(Terminal::kColour, {2, 14}, 80, buffer)) +
+      end_text(Terminal::kColour, Cursor::kAtLineStart);
   EXPECT_EQ(read_text(master, expected.size(), 2000), expected);
 
   ::close(terminal);

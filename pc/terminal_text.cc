@@ -62,19 +62,26 @@ int text_mode_columns(int mode) {
   }
 }
 
-std::string_view video_mode_text(int mode) {
-  switch (text_mode_columns(mode)) {
-    case 40:
-      return "\x1b[8;25;40t";
-    case 80:
-      return "\x1b[8;25;80t";
-    default:
-      return {};
-  }
+Terminal terminal_kind(bool is_terminal, const char* term, const char* no_color) {
+  if (!is_terminal) return Terminal::kNone;
+  if (term == nullptr || std::string_view(term).empty() ||
+      std::string_view(term) == "dumb")
+    return Terminal::kPlain;
+  if (no_color != nullptr && no_color[0] != '\0') return Terminal::kMonochrome;
+  return Terminal::kColour;
 }
 
-std::string_view clear_screen_text(ScreenColours colours, int columns,
+std::string_view clear_screen_text(Terminal terminal, ScreenColours colours, int columns,
                                    std::array<char, kClearScreenTextCapacity>& buffer) {
+  switch (terminal) {
+    case Terminal::kNone:
+    case Terminal::kPlain:
+      return {};
+    case Terminal::kMonochrome:
+      return "\x1b[2J\x1b[H";
+    case Terminal::kColour:
+      break;
+  }
   if (columns < 1 || columns > kWidestScreenColumns) columns = kWidestScreenColumns;
   TextBuilder out(buffer);
   out.text("\x1b[0;");
@@ -91,6 +98,20 @@ std::string_view clear_screen_text(ScreenColours colours, int columns,
   }
   out.text("\x1b[?7h\x1b[H");
   return out.view();
+}
+
+const char* end_text(Terminal terminal, Cursor cursor) {
+  const bool anywhere = cursor == Cursor::kAnywhere;
+  switch (terminal) {
+    case Terminal::kNone:
+      return "";
+    case Terminal::kPlain:
+    case Terminal::kMonochrome:
+      return anywhere ? "\r\n" : "";
+    case Terminal::kColour:
+      return anywhere ? "\x1b[0m\r\n\x1b[K" : "\x1b[0m\x1b[K";
+  }
+  return "";
 }
 
 }  // namespace pc

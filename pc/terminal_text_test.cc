@@ -30,24 +30,71 @@ TEST(TerminalText, MapsBackgroundColoursByTheirLowThreeBits) {
   EXPECT_EQ(sgr_background(2), 42);
 }
 
-TEST(TerminalText, KnowsTheSizeOfTextModesAndRequestsIt) {
+TEST(TerminalText, KnowsTheWidthOfTextModes) {
   struct Case {
     int mode;
     int columns;
-    std::string_view request;
   };
   for (const Case& c : {
-           Case{3, 80, "\x1b[8;25;80t"},
-           Case{2, 80, "\x1b[8;25;80t"},
-           Case{7, 80, "\x1b[8;25;80t"},
-           Case{1, 40, "\x1b[8;25;40t"},
-           Case{0, 40, "\x1b[8;25;40t"},
-           Case{4, 0, ""},  // graphics
-           Case{-1, 0, ""},
+           Case{3, 80},
+           Case{2, 80},
+           Case{7, 80},
+           Case{1, 40},
+           Case{0, 40},
+           Case{4, 0},  // graphics
+           Case{-1, 0},
        }) {
     SCOPED_TRACE(c.mode);
     EXPECT_EQ(text_mode_columns(c.mode), c.columns);
-    EXPECT_EQ(video_mode_text(c.mode), c.request);
+  }
+}
+
+TEST(TerminalText, TellsWhatStandardOutputCanShowFromTermAndNoColor) {
+  struct Case {
+    bool is_terminal;
+    const char* term;
+    const char* no_color;
+    Terminal expected;
+  };
+  for (const Case& c : {
+           Case{false, "xterm", nullptr, Terminal::kNone},
+           Case{false, nullptr, "1", Terminal::kNone},
+           Case{true, nullptr, nullptr, Terminal::kPlain},
+           Case{true, "", nullptr, Terminal::kPlain},
+           Case{true, "dumb", nullptr, Terminal::kPlain},
+           Case{true, "dumb", "1", Terminal::kPlain},
+           Case{true, "xterm", "1", Terminal::kMonochrome},
+           Case{true, "tmux-256color", "no", Terminal::kMonochrome},
+           Case{true, "xterm", "", Terminal::kColour},
+           Case{true, "xterm", nullptr, Terminal::kColour},
+           Case{true, "dumber", nullptr, Terminal::kColour},
+       }) {
+    SCOPED_TRACE(testing::Message()
+                 << c.is_terminal << " TERM=" << (c.term ? c.term : "unset")
+                 << " NO_COLOR=" << (c.no_color ? c.no_color : "unset"));
+    EXPECT_EQ(terminal_kind(c.is_terminal, c.term, c.no_color), c.expected);
+  }
+}
+
+TEST(TerminalText, EndTextResetsWhatWasSetAndStartsAFreshLine) {
+  struct Case {
+    Terminal terminal;
+    Cursor cursor;
+    std::string_view text;
+  };
+  for (const Case& c : {
+           Case{Terminal::kColour, Cursor::kAtLineStart, "\x1b[0m\x1b[K"},
+           Case{Terminal::kColour, Cursor::kAnywhere, "\x1b[0m\r\n\x1b[K"},
+           Case{Terminal::kMonochrome, Cursor::kAtLineStart, ""},
+           Case{Terminal::kMonochrome, Cursor::kAnywhere, "\r\n"},
+           Case{Terminal::kPlain, Cursor::kAtLineStart, ""},
+           Case{Terminal::kPlain, Cursor::kAnywhere, "\r\n"},
+           Case{Terminal::kNone, Cursor::kAtLineStart, ""},
+           Case{Terminal::kNone, Cursor::kAnywhere, ""},
+       }) {
+    SCOPED_TRACE(testing::Message()
+                 << static_cast<int>(c.terminal) << ", " << static_cast<int>(c.cursor));
+    EXPECT_EQ(end_text(c.terminal, c.cursor), c.text);
   }
 }
 
@@ -82,9 +129,17 @@ TEST(TerminalText, ClearSetsTheColoursThenErasesPaintsTheRowsAndHomes) {
     SCOPED_TRACE(testing::Message() << c.colours.background << ", " << c.colours.text
                                     << ", " << c.columns << " columns");
     std::array<char, kClearScreenTextCapacity> buffer;
-    EXPECT_EQ(clear_screen_text(c.colours, c.columns, buffer),
+    EXPECT_EQ(clear_screen_text(Terminal::kColour, c.colours, c.columns, buffer),
               std::string(c.colour_text) + erase_and_paint(c.painted_columns));
   }
+}
+
+TEST(TerminalText, ClearWithoutColourOnlyErasesAndWithoutEscapesSendsNothing) {
+  std::array<char, kClearScreenTextCapacity> buffer;
+  EXPECT_EQ(clear_screen_text(Terminal::kMonochrome, {2, 14}, 80, buffer),
+            "\x1b[2J\x1b[H");
+  EXPECT_EQ(clear_screen_text(Terminal::kPlain, {2, 14}, 80, buffer), "");
+  EXPECT_EQ(clear_screen_text(Terminal::kNone, {2, 14}, 80, buffer), "");
 }
 
 }  // namespace

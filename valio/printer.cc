@@ -1,8 +1,5 @@
 // cf, ndec and vpr.
 
-#include <cstdio>
-#include <cstring>
-
 #include "valio/decimals.h"
 #include "valio/format_spec.h"
 #include "valio/stages.h"
@@ -22,39 +19,46 @@ Argument read(const void* value) {
   return static_cast<Argument>(*static_cast<const T*>(value));
 }
 
+// Every to_chars text fits, so format_argument never falls back for lack of
+// room.
+static_assert(sizeof ValueText{}.text > kLongestToCharsText);
+
 template <typename Argument>
-void print_into(ValueText& number, const char* format, Argument argument) {
-  std::snprintf(number.text, sizeof number.text, format, argument);
-  // A NUL character ends the text, as it ends any C text.
-  number.length = std::strlen(number.text);
+void print_into(ValueText& number, const Conversion& conversion, Argument argument) {
+  number.length = format_argument(conversion, argument, number.text, sizeof number.text);
 }
 
 // Formats the value that `value` refers to, widened as its class hands it
 // over, with `conversion` into `number`.
 void format_value(signed char cls, const void* value, const Conversion& conversion,
                   ValueText& number) {
-  char format[Conversion::kFormatSize];
-  conversion.format(format);
   switch (cls) {
     case CF_CHAR:
-      return print_into(number, format, read<cf_char_t, int>(value));
+      return print_into(number, conversion, read<cf_char_t, int>(value));
     case CF_SHORT:
-      return print_into(number, format, read<cf_short_t, int>(value));
+      return print_into(number, conversion, read<cf_short_t, int>(value));
     case CF_USHORT:
-      return print_into(number, format, read<cf_ushort_t, int>(value));
+      return print_into(number, conversion, read<cf_ushort_t, int>(value));
     case CF_INT:
-      return print_into(number, format, read<cf_int_t, int>(value));
+      return print_into(number, conversion, read<cf_int_t, int>(value));
     case CF_UINT:
-      return print_into(number, format, read<cf_uint_t, unsigned>(value));
+      return print_into(number, conversion, read<cf_uint_t, unsigned>(value));
     case CF_LONG:
-      return print_into(number, format, read<cf_long_t, long>(value));
+      return print_into(number, conversion, read<cf_long_t, long>(value));
     case CF_ULONG:
-      return print_into(number, format, read<cf_ulong_t, unsigned long>(value));
+      return print_into(number, conversion, read<cf_ulong_t, unsigned long>(value));
     case CF_FLOAT:
-      return print_into(number, format, read<float, double>(value));
+      return print_into(number, conversion, read<float, double>(value));
     case CF_DOUBLE:
-      return print_into(number, format, read<double>(value));
+      return print_into(number, conversion, read<double>(value));
   }
+}
+
+// The fewest decimals of a floating value, as ndec finds them, for a class
+// already known to be CF_FLOAT or CF_DOUBLE.
+int decimals_of(signed char cls, const void* value, char letter) {
+  if (cls == CF_FLOAT) return fewest_decimals(*static_cast<const float*>(value), letter);
+  return fewest_decimals(*static_cast<const double*>(value), letter);
 }
 
 void write_literal(Console& console, std::string_view literal) {
@@ -95,9 +99,7 @@ signed char cf(Console& console, const char* spec) {
 int ndec(Console& console, const void* value, const char* spec) {
   const signed char cls = cf(console, spec);
   if (cls != CF_FLOAT && cls != CF_DOUBLE) return 0;
-  const char letter = spec[conversion_letter_position(spec)];
-  if (cls == CF_FLOAT) return fewest_decimals(*static_cast<const float*>(value), letter);
-  return fewest_decimals(*static_cast<const double*>(value), letter);
+  return decimals_of(cls, value, spec[conversion_letter_position(spec)]);
 }
 
 void vpr(Console& console, const char* label, const void* value, const char* spec) {
@@ -107,7 +109,10 @@ void vpr(Console& console, const char* label, const void* value, const char* spe
     console.write("vpr ERROR\n");
     return;
   }
-  if (format->short_floating) format->conversion.precision = ndec(console, value, spec);
+  // What ndec answers: the class is a floating one, so classifying again
+  // would print nothing, and the conversion keeps the specification's letter.
+  if (format->short_floating)
+    format->conversion.precision = decimals_of(cls, value, format->conversion.letter);
 
   ValueText number;
   if (cls != CF_STRING) format_value(cls, value, format->conversion, number);

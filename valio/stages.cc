@@ -1,44 +1,81 @@
 #include "valio/stages.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
+#include <string_view>
+#include <system_error>
 #include <type_traits>
 
 #include "valio/decimals.h"
+#include "valio/extended.h"
 #include "valio/valio.h"
 
 namespace valio {
 namespace {
 
-// Intermediate results keep a 64-bit significand where the host offers one.
-using extended = long double;
+// 10^n correctly rounded; false beyond the range of a double. The C library's
+// pow is not correctly rounded on every host, and the digits printed follow
+// from it; the text "1e<n>" reads back correctly rounded everywhere.
+bool power_of_ten(int n, double& power) {
+  char text[8] = {'1', 'e'};
+  const auto written = std::to_chars(text + 2, text + sizeof text, n);
+  return std::from_chars(text, written.ptr, power).ec == std::errc{};
+}
+
+// An intermediate result stored as the value's type. Through double, the one
+// conversion every extended type has, so that every host rounds alike.
+template <typename Floating>
+Floating stored(extended value) {
+  return static_cast<Floating>(static_cast<double>(value));
+}
 
 template <typename Floating>
 void write_engineering_of(Floating value, ValueText& number) {
   if (!std::isfinite(value)) return;
   if (value == 0) {
-    number.length =
-        static_cast<std::size_t>(std::snprintf(number.text, sizeof number.text, "0 E0"));
+    constexpr std::string_view kZero = "0 E0";
+    std::memcpy(number.text, kZero.data(), kZero.size() + 1);
+    number.length = kZero.size();
     return;
   }
   const Floating magnitude = value < 0 ? -value : value;
   auto exponent = static_cast<std::int16_t>(std::floor(std::log10(double{magnitude})));
-  // Below the normal range 10^-exponent lies beyond a double; the extended
-  // range still holds it.
-  const double power = std::pow(10.0, -static_cast<double>(exponent));
-  const extended scale =
-      std::isfinite(power) ? extended{power} : std::pow(10.0L, -exponent);
-  auto mantissa = static_cast<Floating>(magnitude * scale);
+  // The mantissa at extended precision (valio/extended.h), the same on every
+  // host.
+  extended scaled = double{magnitude};
+  double power = 0;
+  if (!power_of_ten(-exponent, power)) {
+    // Below the normal range 10^-exponent lies beyond a double: the value is
+    // first taken up by 10^20 (a double exactly), the power down by as much.
+    constexpr int kLift = 20;
+    scaled = scaled * extended{1e20};
+    power_of_ten(-exponent - kLift, power);
+  }
+  auto mantissa = stored<Floating>(scaled * extended{power});
   while (exponent % 3 != 0 || mantissa < 1) {
-    mantissa = static_cast<Floating>(mantissa * extended{10});
+    mantissa = stored<Floating>(extended{double{mantissa}} * extended{10.0});
     --exponent;
   }
   if (value < 0) mantissa = -mantissa;
 
+  // "%.<decimals>f E<exponent>". The mantissa is below 1000 (or just 1000),
+  // but the text has room for any double's, the blank, the "E", the widest
+  // exponent and the NUL.
+  constexpr std::size_t kExponentRoom = 2 + 6 + 1;  // " E-32768" and the NUL
+  static_assert(sizeof number.text >=
+                1 + ValueText::kIntegerDigits + 1 + (kMostDecimals + 1) + kExponentRoom);
   const int decimals = fewest_decimals(mantissa, 'f');
-  number.length = static_cast<std::size_t>(std::snprintf(
-      number.text, sizeof number.text, "%.*f E%d", decimals, double{mantissa}, exponent));
+  char* const end_of_text = number.text + sizeof number.text;
+  char* end = std::to_chars(number.text, end_of_text - kExponentRoom, double{mantissa},
+                            std::chars_format::fixed, decimals)
+                  .ptr;
+  *end++ = ' ';
+  *end++ = 'E';
+  end = std::to_chars(end, end_of_text - 1, exponent).ptr;
+  *end = '\0';
+  number.length = static_cast<std::size_t>(end - number.text);
 }
 
 bool is_digit(char c) {

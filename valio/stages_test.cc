@@ -188,16 +188,20 @@ void sweep_engineering(const char* spec, double relative_precision) {
     const Engineering e = parse_engineering(text);
     SCOPED_TRACE(text);
     EXPECT_EQ(e.exponent % 3, 0);
-    const long double mantissa = std::strtold(e.mantissa.c_str(), nullptr);
-    const long double magnitude = std::fabs(mantissa);
-    EXPECT_GE(magnitude, 1.0L);
-    if (magnitude >= 1000) {
+    const double mantissa = std::strtod(e.mantissa.c_str(), nullptr);
+    EXPECT_GE(std::fabs(mantissa), 1.0);
+    if (std::fabs(mantissa) >= 1000) {
       EXPECT_EQ(e.mantissa.substr(e.mantissa[0] == '-'), "1000");
     }
-    const long double scale = std::pow(10.0L, e.exponent);
-    const long double back = mantissa * scale;
+    // The text read back whole, in double arithmetic only (no wider type, so
+    // the check holds where long double is a double). The mantissa is within
+    // 1e-9 of the exact one, relative to a mantissa of at least 1, plus the
+    // rounding of a subnormal result.
+    const std::string whole = e.mantissa + "e" + std::to_string(e.exponent);
+    const double back = std::strtod(whole.c_str(), nullptr);
     EXPECT_LE(std::fabs(back - value),
-              1e-9L * scale + relative_precision * std::fabs(value));
+              (1e-9 / std::fabs(mantissa) + relative_precision) * std::fabs(value) +
+                  std::numeric_limits<double>::denorm_min());
   }
 }
 

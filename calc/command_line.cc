@@ -1,0 +1,65 @@
+#include "calc/command_line.h"
+
+#include <string_view>
+
+#ifndef BOLTCIRCLE_VERSION
+#error "BOLTCIRCLE_VERSION, the project's version, comes from calc/CMakeLists.txt"
+#endif
+
+namespace calc {
+
+const char kHelpText[] =
+    "Usage: boltcircle [--help | --version]\n"
+    "\n"
+    "Lays out the holes of a bolt circle. Asks for the number of holes, the\n"
+    "radius of the circle, the diameter of the holes, the angular offset of the\n"
+    "first hole and the X and Y offsets of the centre, each with a default that\n"
+    "Enter takes. Writes the report, one row per hole, to KESTRAMO.DAT in the\n"
+    "current directory: an earlier report is replaced whole, or kept as it was\n"
+    "when the new one cannot be written.\n"
+    "\n"
+    "  --help     show this text\n"
+    "  --version  show the name and version\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the report was written\n"
+    "  1  the report could not be opened or written; the reason is on\n"
+    "     standard error\n"
+    "  2  nothing to report (a hole count of 0, or results beyond the range of\n"
+    "     numbers), or a wrong argument\n";
+
+const char kVersionText[] = "boltcircle " BOLTCIRCLE_VERSION "\n";
+
+const char kUsageErrorText[] =
+    "boltcircle: unknown argument; usage: boltcircle [--help | --version]\n";
+
+Command parse_command_line(int argc, const char* const* argv) {
+  if (argc <= 1) return Command::kRun;
+  if (argc > 2) return Command::kUsageError;
+  const std::string_view option = argv[1];
+  if (option == "--help") return Command::kHelp;
+  if (option == "--version") return Command::kVersion;
+  return Command::kUsageError;
+}
+
+int answer_command(Command command, std::FILE* out, std::FILE* errors) {
+  switch (command) {
+    case Command::kRun:
+      return -1;
+    case Command::kHelp:
+      std::fputs(kHelpText, out);
+      std::fflush(out);
+      return 0;
+    case Command::kVersion:
+      std::fputs(kVersionText, out);
+      std::fflush(out);
+      return 0;
+    case Command::kUsageError:
+      std::fputs(kUsageErrorText, errors);
+      std::fflush(errors);
+      return kUsageErrorStatus;
+  }
+  return -1;
+}
+
+}  // namespace calc

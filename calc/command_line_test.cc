@@ -1,0 +1,83 @@
+#include "calc/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace calc {
+namespace {
+
+TEST(CommandLine, NoArgumentsRunAndOnlyTheTwoOptionsAlone) {
+  struct Case {
+    std::vector<const char*> argv;
+    Command command;
+  };
+  for (const Case& c : {
+           Case{{"boltcircle"}, Command::kRun},
+           Case{{}, Command::kRun},  // argc 0: no name either
+           Case{{"boltcircle", "--help"}, Command::kHelp},
+           Case{{"boltcircle", "--version"}, Command::kVersion},
+           Case{{"boltcircle", "-h"}, Command::kUsageError},
+           Case{{"boltcircle", "--HELP"}, Command::kUsageError},
+           Case{{"boltcircle", "--help="}, Command::kUsageError},
+           Case{{"boltcircle", ""}, Command::kUsageError},
+           Case{{"boltcircle", "--"}, Command::kUsageError},
+           Case{{"boltcircle", "KESTRAMO.DAT"}, Command::kUsageError},
+           Case{{"boltcircle", "--help", "--version"}, Command::kUsageError},
+           Case{{"boltcircle", "--version", "x"}, Command::kUsageError},
+       }) {
+    std::string shown;
+    for (const char* arg : c.argv) shown += std::string(" '") + arg + "'";
+    SCOPED_TRACE(shown);
+    EXPECT_EQ(parse_command_line(static_cast<int>(c.argv.size()), c.argv.data()),
+              c.command);
+  }
+}
+
+std::string read_back(std::FILE* file) {
+  std::rewind(file);
+  std::string text;
+  for (int c = std::getc(file); c != EOF; c = std::getc(file))
+    text += static_cast<char>(c);
+  return text;
+}
+
+TEST(CommandLine, AnswersGoToTheirStreamWithTheirStatus) {
+  struct Case {
+    Command command;
+    int status;
+    std::string out, errors;
+  };
+  for (const Case& c : {
+           Case{Command::kHelp, 0, kHelpText, ""},
+           Case{Command::kVersion, 0, "boltcircle 1.0.0\n", ""},
+           Case{Command::kUsageError, 2, "", kUsageErrorText},
+           Case{Command::kRun, -1, "", ""},
+       }) {
+    SCOPED_TRACE(static_cast<int>(c.command));
+    std::FILE* const out = std::tmpfile();
+    std::FILE* const errors = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    ASSERT_NE(errors, nullptr);
+    EXPECT_EQ(answer_command(c.command, out, errors), c.status);
+    EXPECT_EQ(read_back(out), c.out);
+    EXPECT_EQ(read_back(errors), c.errors);
+    std::fclose(out);
+    std::fclose(errors);
+  }
+}
+
+TEST(CommandLine, TheUsageErrorIsOneLineAndTheHelpNamesTheReportAndStatuses) {
+  const std::string usage = kUsageErrorText;
+  EXPECT_EQ(usage.find('\n'), usage.size() - 1);
+  EXPECT_EQ(usage.rfind("boltcircle: ", 0), 0u);
+  const std::string help = kHelpText;
+  EXPECT_EQ(help.rfind("Usage: boltcircle [--help | --version]\n", 0), 0u);
+  for (const char* needed : {"KESTRAMO.DAT", "Exit status:", "  0  ", "  1  ", "  2  "})
+    EXPECT_NE(help.find(needed), std::string::npos) << needed;
+}
+
+}  // namespace
+}  // namespace calc

@@ -1,0 +1,83 @@
+// A file replaced whole or not at all: the new content is written to a
+// temporary file beside the one it replaces and only takes its place, in one
+// rename, once it has all been written and reached the disk. Until then, and
+// after any failure, the earlier file is exactly as it was.
+//
+//   ReportFile file;
+//   file.open("KESTRAMO.DAT")       -> 0; KESTRAMO.DAT.unfinished-a1B2c3 made
+//   file.write("Kestramond ...")    -> 0
+//   file.commit()                   -> 0; the temporary file is KESTRAMO.DAT now
+//
+// Where the new content goes, by what is at the path when it is opened:
+//   - nothing: a new file, with the mode a newly created file gets under the
+//     umask;
+//   - a regular file: a new file with the earlier file's mode (its permission,
+//     set-id and sticky bits; not its owner, nor its other hard links);
+//   - a symbolic link: the same, for the link's final target; the temporary
+//     file goes into that target's directory, so the link stays a link;
+//   - a FIFO or a device (/dev/null, /dev/full): that file itself, opened for
+//     writing and written directly, as there is nothing to replace.
+//
+// Every failure is an errno value (0 for none):
+//   - open: a directory at the path (EISDIR); an earlier file that this user
+//     may not write (EACCES, EROFS, ...), even where the directory would
+//     allow the rename; a directory where the temporary file cannot be made
+//     (EACCES, ENOSPC, ...); a chain of more than 40 links (ELOOP); a path
+//     too long for the fixed storage (ENAMETOOLONG);
+//   - write and commit: the disk's (ENOSPC, EFBIG, EIO, ...).
+// After a failure of write or commit the temporary file is removed; further
+// writes fail with the same reason, and commit returns it.
+//
+// A temporary file exists from open to commit or abandon. On POSIX, SIGINT,
+// SIGTERM, SIGHUP and SIGQUIT remove it before the program ends (pc.h's
+// prepare_standard_streams installs the handlers); only a signal that cannot
+// be caught may leave it, under a name that tells what it is. At most one
+// ReportFile is open at a time.
+
+#ifndef PC_REPORT_FILE_H_
+#define PC_REPORT_FILE_H_
+
+#include <cstddef>
+#include <cstdio>
+#include <string_view>
+
+namespace pc {
+
+class ReportFile {
+ public:
+  // Room for the path of the file and of its temporary file, terminator
+  // included.
+  static constexpr std::size_t kPathCapacity = 4096;
+
+  ReportFile() = default;
+  // Abandons what was not committed.
+  ~ReportFile();
+  ReportFile(const ReportFile&) = delete;
+  ReportFile& operator=(const ReportFile&) = delete;
+
+  // Readies the replacement of `path`; 0, or the reason it cannot be.
+  int open(const char* path);
+
+  // Appends `bytes` to the new content (buffered); 0, or the reason.
+  int write(std::string_view bytes);
+
+  // Flushes and syncs the new content, then puts it in place of the earlier
+  // file; 0, or the reason, and the earlier file is left as it was.
+  int commit();
+
+  // Drops the new content; the earlier file stays as it was.
+  void abandon();
+
+ private:
+  void fail(int error);
+
+  std::FILE* stream_ = nullptr;
+  bool replacing_ = false;  // false: writing a FIFO or a device directly
+  int error_ = 0;
+  char target_[kPathCapacity] = {};
+  char temporary_[kPathCapacity] = {};
+};
+
+}  // namespace pc
+
+#endif  // PC_REPORT_FILE_H_

@@ -1,0 +1,203 @@
+// ReportFile on POSIX: mkostemp beside the final target, fchmod, fsync and
+// rename(2), which replaces the target in one step.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "pc/report_file.h"
+#include "pc/signal_cleanup_posix.h"
+
+namespace pc {
+namespace {
+
+constexpr int kMostLinks = 40;
+constexpr char kTemporarySuffix[] = ".unfinished-XXXXXX";
+
+// Copies `text` into `out`, which holds `capacity` bytes; false when it does
+// not fit with its terminator.
+bool copy_into(char* out, std::size_t capacity, const char* text, std::size_t size) {
+  if (size >= capacity) return false;
+  std::memcpy(out, text, size);
+  out[size] = '\0';
+  return true;
+}
+
+// The length of the directory part of `path`, its last slash included; 0
+// for a name alone.
+std::size_t directory_length(const char* path) {
+  const char* const slash = std::strrchr(path, '/');
+  return slash == nullptr ? 0 : static_cast<std::size_t>(slash - path) + 1;
+}
+
+// Follows `path` through its symbolic links to the file they end at, which
+// may not exist yet; 0 or an errno value.
+int resolve_final_target(const char* path, char (&target)[ReportFile::kPathCapacity]) {
+  if (!copy_into(target, sizeof target, path, std::strlen(path))) return ENAMETOOLONG;
+  for (int links = 0; links <= kMostLinks; ++links) {
+    struct stat status {};
+    if (::lstat(target, &status) != 0) return errno == ENOENT ? 0 : errno;
+    if (!S_ISLNK(status.st_mode)) return 0;
+    char link[ReportFile::kPathCapacity];
+    const ssize_t size = ::readlink(target, link, sizeof link);
+    if (size < 0) return errno;
+    const auto link_size = static_cast<std::size_t>(size);
+    if (link_size >= sizeof link) return ENAMETOOLONG;
+    // A relative link is relative to the directory that holds it.
+    const std::size_t keep = link[0] == '/' ? 0 : directory_length(target);
+    if (keep + link_size >= sizeof target) return ENAMETOOLONG;
+    std::memcpy(target + keep, link, link_size);
+    target[keep + link_size] = '\0';
+  }
+  return ELOOP;
+}
+
+mode_t new_file_mode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return static_cast<mode_t>(0666 & ~mask);
+}
+
+// Makes the renamed entry durable too; a directory that cannot be synced
+// leaves the report in place all the same.
+void sync_directory_of(const char* path) {
+  char directory[ReportFile::kPathCapacity];
+  const std::size_t length = directory_length(path);
+  if (!copy_into(directory, sizeof directory, length == 0 ? "." : path,
+                 length == 0 ? 1 : length))
+    return;
+  const int fd = ::open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Holds SIGINT, SIGTERM, SIGHUP and SIGQUIT back while the temporary file
+// is made and registered, so that none comes between the two.
+class CleanupSignalsHeld {
+ public:
+  CleanupSignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+      sigaddset(&held, signal_number);
+    ::sigprocmask(SIG_BLOCK, &held, &earlier_);
+  }
+  ~CleanupSignalsHeld() { ::sigprocmask(SIG_SETMASK, &earlier_, nullptr); }
+  CleanupSignalsHeld(const CleanupSignalsHeld&) = delete;
+  CleanupSignalsHeld& operator=(const CleanupSignalsHeld&) = delete;
+
+ private:
+  sigset_t earlier_;
+};
+
+}  // namespace
+
+ReportFile::~ReportFile() {
+  abandon();
+}
+
+int ReportFile::open(const char* path) {
+  abandon();
+  error_ = 0;
+  if (const int error = resolve_final_target(path, target_); error != 0) return error;
+
+  mode_t mode = 0;
+  struct stat status {};
+  if (::stat(target_, &status) == 0) {
+    if (S_ISDIR(status.st_mode)) return EISDIR;
+    if (!S_ISREG(status.st_mode)) {
+      // Nothing to replace: written directly, as any program would.
+      stream_ = std::fopen(target_, "wb");
+      return stream_ == nullptr ? errno : 0;
+    }
+    // The earlier report must be one this user may write, as when it was
+    // opened in place.
+    const int probe = ::open(target_, O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (probe < 0) return errno;
+    const int probed = ::fstat(probe, &status);
+    const int error = errno;
+    ::close(probe);
+    if (probed != 0) return error;
+    mode = static_cast<mode_t>(status.st_mode & 07777);
+  } else if (errno == ENOENT) {
+    mode = new_file_mode();
+  } else {
+    return errno;
+  }
+
+  const std::size_t target_length = std::strlen(target_);
+  if (target_length + sizeof kTemporarySuffix > sizeof temporary_) return ENAMETOOLONG;
+  std::memcpy(temporary_, target_, target_length);
+  std::memcpy(temporary_ + target_length, kTemporarySuffix, sizeof kTemporarySuffix);
+  int fd = -1;
+  {
+    const CleanupSignalsHeld held;
+    fd = ::mkostemp(temporary_, O_CLOEXEC);
+    if (fd < 0) return errno;
+    set_signal_temporary_file(temporary_);
+  }
+  replacing_ = true;
+  if (::fchmod(fd, mode) != 0 || (stream_ = ::fdopen(fd, "wb")) == nullptr) {
+    const int error = errno;
+    ::close(fd);
+    fail(error);
+    return error;
+  }
+  return 0;
+}
+
+int ReportFile::write(std::string_view bytes) {
+  if (error_ != 0) return error_;
+  if (stream_ == nullptr) return EBADF;
+  errno = 0;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size())
+    fail(errno != 0 ? errno : EIO);
+  return error_;
+}
+
+int ReportFile::commit() {
+  if (error_ != 0) return error_;
+  if (stream_ == nullptr) return EBADF;
+  if (std::fflush(stream_) != 0 || (replacing_ && ::fsync(::fileno(stream_)) != 0)) {
+    fail(errno);
+    return error_;
+  }
+  std::FILE* const stream = stream_;
+  stream_ = nullptr;
+  if (std::fclose(stream) != 0) {
+    fail(errno);
+    return error_;
+  }
+  if (!replacing_) return 0;
+  if (::rename(temporary_, target_) != 0) {
+    fail(errno);
+    return error_;
+  }
+  set_signal_temporary_file(nullptr);
+  replacing_ = false;
+  sync_directory_of(target_);
+  return 0;
+}
+
+void ReportFile::abandon() {
+  if (stream_ != nullptr) std::fclose(stream_);
+  stream_ = nullptr;
+  if (replacing_) {
+    ::unlink(temporary_);
+    set_signal_temporary_file(nullptr);
+  }
+  replacing_ = false;
+}
+
+void ReportFile::fail(int error) {
+  abandon();
+  error_ = error;
+}
+
+}  // namespace pc

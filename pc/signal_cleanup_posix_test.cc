@@ -1,0 +1,126 @@
+#include "pc/signal_cleanup_posix.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "pc/report_file.h"
+
+namespace pc {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Ended {
+  bool by_signal;
+  int number;           // the signal, or the exit status
+  std::string written;  // what reached standard output
+};
+
+// Runs `body` in a child whose standard output is a pipe, after
+// install_signal_cleanup().
+template <typename Body>
+Ended in_child(Body body) {
+  int pipe_ends[2];
+  if (::pipe(pipe_ends) != 0) return {false, -1, ""};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(pipe_ends[1], STDOUT_FILENO);
+    ::close(pipe_ends[0]);
+    ::close(pipe_ends[1]);
+    body();
+    ::_exit(0);
+  }
+  ::close(pipe_ends[1]);
+  std::string written;
+  char chunk[256];
+  for (ssize_t got; (got = ::read(pipe_ends[0], chunk, sizeof chunk)) > 0;)
+    written.append(chunk, static_cast<std::size_t>(got));
+  ::close(pipe_ends[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (WIFSIGNALED(status)) return {true, WTERMSIG(status), written};
+  return {false, WEXITSTATUS(status), written};
+}
+
+class SignalCleanup : public testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/signal_cleanup_test_XXXXXX";
+    ASSERT_NE(::mkdtemp(name), nullptr);
+    dir_ = name;
+    report_ = dir_ / "KESTRAMO.DAT";
+    std::ofstream(report_, std::ios::binary) << "earlier";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string report() const {
+    std::ifstream in(report_, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  long entries() const {
+    return std::distance(fs::directory_iterator(dir_), fs::directory_iterator());
+  }
+
+  fs::path dir_;
+  fs::path report_;
+};
+
+TEST_F(SignalCleanup, EachSignalGivesTheTerminalBackRemovesTheTemporaryFileAndEnds) {
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(signal_number);
+    const Ended ended = in_child([&] {
+      // No core file from SIGQUIT.
+      const rlimit no_core{0, 0};
+      ::setrlimit(RLIMIT_CORE, &no_core);
+      // The tests may have been started with some of them ignored (nohup).
+      std::signal(signal_number, SIG_DFL);
+      install_signal_cleanup();
+      set_signal_terminal_text("\x1b[0m\r\n\x1b[K");
+      ReportFile file;
+      if (file.open(report_.c_str()) != 0 || file.write("half a report") != 0) ::_exit(3);
+      std::raise(signal_number);
+      ::_exit(4);  // not reached: the signal ends the program
+    });
+    EXPECT_TRUE(ended.by_signal) << "exit status " << ended.number;
+    EXPECT_EQ(ended.number, signal_number);
+    EXPECT_EQ(ended.written, "\x1b[0m\r\n\x1b[K");
+    EXPECT_EQ(report(), "earlier");
+    EXPECT_EQ(entries(), 1) << "the temporary file is removed";
+  }
+}
+
+TEST_F(SignalCleanup, NothingToUndoAndSignalsStartedIgnoredStayIgnored) {
+  const Ended plain = in_child([] {
+    std::signal(SIGTERM, SIG_DFL);
+    install_signal_cleanup();
+    std::raise(SIGTERM);
+  });
+  EXPECT_TRUE(plain.by_signal);
+  EXPECT_EQ(plain.number, SIGTERM);
+  EXPECT_EQ(plain.written, "");
+
+  const Ended ignored = in_child([] {
+    std::signal(SIGHUP, SIG_IGN);
+    install_signal_cleanup();
+    set_signal_terminal_text("text");
+    std::raise(SIGHUP);
+    std::raise(SIGXFSZ);  // ignored too
+  });
+  EXPECT_FALSE(ignored.by_signal) << "ended by " << ignored.number;
+  EXPECT_EQ(ignored.number, 0);
+  EXPECT_EQ(ignored.written, "");
+}
+
+}  // namespace
+}  // namespace pc
