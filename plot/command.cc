@@ -24,23 +24,32 @@ namespace fs = std::filesystem;
 constexpr char kProgram[] = "boltcircle-plot";
 constexpr char kStandardStream[] = "-";
 
+constexpr char kSynopsis[] = "boltcircle-plot [--unit mm|in] [REPORT [SVG]]";
+
 constexpr char kUsage[] =
     "Usage: boltcircle-plot [--unit mm|in] [REPORT [SVG]]\n"
-    "Draws the bolt circle of a boltcircle report as an SVG picture.\n"
     "\n"
-    "  REPORT      the report to read (default KESTRAMO.DAT; - for standard input)\n"
-    "  SVG         the drawing to write (default: REPORT with the extension .SVG;\n"
-    "              - for standard output, the default for a report from standard input)\n"
-    "  --unit mm   true to size: one report unit is one millimetre on paper\n"
-    "  --unit in   true to size: one report unit is one inch on paper\n"
-    "  --help      show this help and exit\n"
-    "  --version   show the version and exit\n"
+    "Draws a boltcircle report as an SVG picture: the bolt circle, its centre,\n"
+    "the angular offset and every hole, numbered, with a caption of the\n"
+    "report's values. Reads REPORT (default KESTRAMO.DAT; - for standard input)\n"
+    "and writes SVG (default: REPORT with the extension .SVG; - for standard\n"
+    "output, the default for a report from standard input). An earlier drawing\n"
+    "is replaced whole, or kept as it was when the new one cannot be written.\n"
     "\n"
-    "Without --unit the drawing fits a 180 mm square. Print a true-size drawing at\n"
-    "100 % for a drilling template.\n"
+    "  --unit mm  true to size: one report unit is one millimetre on paper\n"
+    "  --unit in  true to size: one report unit is one inch on paper\n"
+    "  --help     show this text\n"
+    "  --version  show the name and version\n"
     "\n"
-    "Exit status: 0 the drawing was written; 1 the report could not be read or is no\n"
-    "report, or the drawing could not be written; 2 a usage error.\n";
+    "Without --unit the larger side of the drawing is 180 mm. Printed at 100 %,\n"
+    "a true-size drawing is a drilling template.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the drawing was written\n"
+    "  1  the report could not be read or is not a report (the line and what\n"
+    "     was expected are on standard error), or the drawing could not be\n"
+    "     written\n"
+    "  2  a wrong argument\n";
 
 struct Options {
   Scale scale = Scale::kPage;
@@ -202,7 +211,7 @@ class Command {
   }
 
   int usage_error(const std::string& text) {
-    message(text + " (see boltcircle-plot --help)");
+    message(text + "; usage: " + kSynopsis);
     return kUsageError;
   }
 

@@ -207,7 +207,7 @@ TEST_F(CommandTest, HelpVersionAndUsageErrors) {
     SCOPED_TRACE(c.message);
     EXPECT_EQ(run(c.args), kUsageError);
     EXPECT_EQ(err_, std::string("boltcircle-plot: ") + c.message +
-                        " (see boltcircle-plot --help)\n");
+                        "; usage: boltcircle-plot [--unit mm|in] [REPORT [SVG]]\n");
     EXPECT_EQ(out_, "");
   }
   EXPECT_TRUE(files().empty());

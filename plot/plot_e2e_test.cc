@@ -2,7 +2,6 @@
 // headless Chromium renders them, read back pixel by pixel.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -13,7 +12,9 @@
 
 #include "calc/e2e_child.h"
 #include "calc/scratch_dir.h"
+#if PLOT_HAVE_PNG
 #include "plot/png_image.h"
+#endif
 #include "plot/report_reader.h"
 #include "plot/svg_drawing.h"
 #include "plot/svg_read_back.h"
@@ -22,42 +23,16 @@ namespace plot {
 namespace {
 
 namespace fs = std::filesystem;
-using plot_test::colour;
-using plot_test::near;
 
 // The README's session and its overlapping example, as typed answers.
 constexpr char kSessionAnswers[] = "8\n2.5\n\n22.5\n-1\n\n";
 constexpr char kOverlapAnswers[] = "6\n1\n1.5\n\n\n\n";
 
-struct Outcome {
-  int status = -1;  // the exit status; -1 when the program did not exit
-  std::string errors;
-};
-
-// Runs `program` with `args` in `dir`; standard output and error go to the
-// files "out" and "errors" there.
-Outcome run_in(const fs::path& dir, const std::string& program,
-               const std::vector<std::string>& args) {
-  const fs::path out = dir / "out", errors = dir / "errors";
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::chdir(dir.c_str()) != 0) ::_exit(126);
-    if (!std::freopen(out.c_str(), "w", stdout) ||
-        !std::freopen(errors.c_str(), "w", stderr))
-      ::_exit(126);
-    ::execv(program.c_str(), argv.data());
-    ::_exit(127);
-  }
-  Outcome outcome;
-  int raw = 0;
-  if (child < 0 || ::waitpid(child, &raw, 0) != child) return outcome;
-  if (WIFEXITED(raw)) outcome.status = WEXITSTATUS(raw);
-  outcome.errors = calc_e2e::read_file(errors);
-  return outcome;
+// Runs `program` with `args` in `dir`: standard output to the file "console"
+// there, standard error to "errors".
+calc_e2e::ChildOutcome run_in(const fs::path& dir, const char* program,
+                              const std::vector<std::string>& args) {
+  return calc_e2e::run_program(program, {.dir = dir, .arguments = args});
 }
 
 // The calculator's report for `answers`, written in `dir`.
@@ -78,7 +53,7 @@ Report read_back(const fs::path& path) {
 TEST(PlotEndToEndTest, AfterTheSessionTheDrawingHoldsEachHoleOfTheReport) {
   calc::ScratchDir dir("boltcircle_plot_e2e");
   run_calculator(dir.path(), kSessionAnswers);
-  const Outcome plotted = run_in(dir.path(), BOLTCIRCLE_PLOT_PATH, {});
+  const calc_e2e::ChildOutcome plotted = run_in(dir.path(), BOLTCIRCLE_PLOT_PATH, {});
   ASSERT_EQ(plotted.status, 0) << plotted.errors;
   EXPECT_EQ(plotted.errors, "");
 
@@ -97,16 +72,20 @@ TEST(PlotEndToEndTest, AfterTheSessionTheDrawingHoldsEachHoleOfTheReport) {
 
 TEST(PlotEndToEndTest, ExitStatusesOfTheProgram) {
   calc::ScratchDir dir("boltcircle_plot_e2e");
-  Outcome outcome = run_in(dir.path(), BOLTCIRCLE_PLOT_PATH, {});
+  calc_e2e::ChildOutcome outcome = run_in(dir.path(), BOLTCIRCLE_PLOT_PATH, {});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.errors, "boltcircle-plot: KESTRAMO.DAT: No such file or directory\n");
   outcome = run_in(dir.path(), BOLTCIRCLE_PLOT_PATH, {"--unit", "ft"});
   EXPECT_EQ(outcome.status, 2);
   outcome = run_in(dir.path(), BOLTCIRCLE_PLOT_PATH, {"--version"});
   EXPECT_EQ(outcome.status, 0);
-  EXPECT_EQ(calc_e2e::read_file(dir.path() / "out"), "boltcircle-plot 1.0.0\n");
+  EXPECT_EQ(outcome.console, "boltcircle-plot 1.0.0\n");
   EXPECT_EQ(outcome.errors, "");
 }
+
+#if PLOT_HAVE_PNG
+using plot_test::colour;
+using plot_test::near;
 
 // Headless Chromium, as BOLTCIRCLE_CHROMIUM or the build found it.
 std::string chromium() {
@@ -154,12 +133,13 @@ class BrowserTest : public testing::Test {
   // Draws the report of `answers` with `args`, renders it and reads it back.
   void render(const char* answers, const std::vector<std::string>& args) {
     run_calculator(dir_.path(), answers);
-    const Outcome plotted = run_in(dir_.path(), BOLTCIRCLE_PLOT_PATH, args);
+    const calc_e2e::ChildOutcome plotted =
+        run_in(dir_.path(), BOLTCIRCLE_PLOT_PATH, args);
     ASSERT_EQ(plotted.status, 0) << plotted.errors;
     report_ = read_back(dir_.path() / "KESTRAMO.DAT");
     svg_ = calc_e2e::read_file(dir_.path() / "KESTRAMO.SVG");
     const std::string window = std::to_string(kWindow);
-    const Outcome rendered = run_in(
+    const calc_e2e::ChildOutcome rendered = run_in(
         dir_.path(), "/bin/sh",
         {RENDER_SVG_SCRIPT, browser_, "KESTRAMO.SVG", "KESTRAMO.PNG", window, window});
     ASSERT_EQ(rendered.status, 0) << rendered.errors;
@@ -252,6 +232,13 @@ TEST_F(BrowserTest, TrueSizeInMillimetresAndInches) {
   render("5\n1.5\n0.4\n\n0.5\n-0.25\n", {"--unit", "in"});
   expect_holes_in(kHoleColour, 96.0);
 }
+
+#else
+TEST(BrowserTest, RendersTheDrawings) {
+  GTEST_SKIP() << "built without libpng (none for this target): the drawings are not "
+                  "rendered";
+}
+#endif  // PLOT_HAVE_PNG
 
 }  // namespace
 }  // namespace plot
