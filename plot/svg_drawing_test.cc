@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "plot/svg_read_back.h"
@@ -262,6 +264,38 @@ TEST(SvgDrawingTest, StandaloneAndLinearInTheHoles) {
         draw(read({.holes = static_cast<valio::cf_int_t>(holes), .radius = 5000.0}))
             .size();
     EXPECT_LE(size - one, static_cast<std::size_t>(holes - 1) * 220) << holes;
+  }
+}
+
+// Drawings checked by eye in a browser and kept as they were drawn: every
+// build, native, cross or emulated, must give the same bytes. Remade with the
+// built programs, e.g. boltcircle-plot --unit mm KESTRAMO.DAT overlap_mm.svg.
+TEST(SvgDrawingTest, TheSameBytesOnEveryPlatform) {
+  const struct {
+    const char* file;
+    calc::BoltCircle circle;
+    Scale scale;
+  } kCases[] = {
+      {"session.svg", plot_test::kSession, Scale::kPage},
+      {"overlap_mm.svg",
+       {.holes = 6, .radius = 1.0, .hole_diameter = 1.5},
+       Scale::kMillimetre},
+      {"negative_offset_in.svg",
+       {.holes = 5,
+        .radius = 10.0,
+        .hole_diameter = 1.0,
+        .angular_offset = -40.0,
+        .x_offset = 3.0,
+        .y_offset = 2.0},
+       Scale::kInch},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.file);
+    std::ifstream in(std::string(PLOT_TESTDATA_DIR) + "/" + c.file, std::ios::binary);
+    ASSERT_TRUE(in);
+    std::stringstream kept;
+    kept << in.rdbuf();
+    EXPECT_EQ(draw(read(c.circle), c.scale), kept.str());
   }
 }
 
