@@ -30,7 +30,7 @@ timeout 120 "$chromium" --headless --disable-gpu --no-first-run \
   --disable-quic --disable-extensions --hide-scrollbars --force-device-scale-factor=1 \
   $sandbox --user-data-dir="$profile" \
   --screenshot="$png_path" --window-size="$width,$height" \
-  "file://$svg_path" >"$profile/log" 2>&1 || status=$?
+  "$svg_path" >"$profile/log" 2>&1 || status=$?
 if [ ! -s "$png_path" ]; then
   cat "$profile/log" >&2
   echo "render_svg.sh: $chromium wrote no PNG (status $status)" >&2
