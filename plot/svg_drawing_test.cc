@@ -84,11 +84,14 @@ void expect_true_to_the_report(const Report& report, const std::string& svg) {
     if (numbers == report.holes.size()) break;
     const HoleRow& row = report.holes[numbers++];
     EXPECT_EQ(text.text, std::to_string(row.number));
-    EXPECT_TRUE(text.attributes.at("transform")
-                    .starts_with("translate(" + row.x.text + " " +
-                                 (row.y.text.starts_with('-') ? row.y.text.substr(1)
-                                                              : "-" + row.y.text) +
-                                 ") rotate("))
+    std::string place = "translate(" + row.x.text + " ";
+    if (row.y.text.starts_with('-')) {
+      place += row.y.text.substr(1);
+    } else {
+      place.append("-").append(row.y.text);
+    }
+    place += ") rotate(";
+    EXPECT_TRUE(text.attributes.at("transform").starts_with(place))
         << text.attributes.at("transform");
   }
   EXPECT_EQ(numbers, report.holes.size());
@@ -301,7 +304,8 @@ TEST(SvgDrawingTest, TheSameBytesOnEveryPlatform) {
 
 TEST(SvgDrawingTest, ViewBeyondTheRangeOfDoublesIsNoDrawing) {
   // A circle of radius 1e308 about x = 1e308 reaches x = 2e308.
-  const std::string huge = "1" + std::string(308, '0') + ".0000";
+  std::string huge(1, '1');
+  huge.append(308, '0').append(".0000");
   std::string text = plot_test::report_text({.holes = 2});
   text = plot_test::replaced(text, "circle = 1.0000", "circle = " + huge);
   text = plot_test::replaced(text, "X offset of bolt circle center = 0.0000",

@@ -26,7 +26,8 @@ struct Element {
 // Every element `<name ...>` of `svg`, in order.
 inline std::vector<Element> elements(std::string_view svg, std::string_view name) {
   std::vector<Element> found;
-  const std::string opening = "<" + std::string(name) + " ";
+  std::string opening = "<";
+  opening.append(name).append(" ");
   for (std::size_t at = svg.find(opening); at != std::string_view::npos;
        at = svg.find(opening, at + 1)) {
     Element element{at, {}, {}};
