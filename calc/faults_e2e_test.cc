@@ -226,14 +226,18 @@ TEST_F(Faults, ASignalDuringTheReportLeavesTheEarlierOneOrTheWholeNewOne) {
           run_any({.answers = kLongReport,
                    .signal = signal,
                    .signal_after = std::chrono::milliseconds(delay_ms)});
+      // A signal after the rename, before the exit, ends the run with the
+      // signal's status and the whole new report.
+      const std::string now = report();
+      EXPECT_TRUE(now == kEarlier || now == whole)
+          << "a report of " << now.size() << " bytes";
       if (outcome.exited) {
         ++completed;
         EXPECT_EQ(outcome.status, 0);
-        EXPECT_TRUE(report() == whole) << "a report of " << report().size() << " bytes";
+        EXPECT_TRUE(now == whole);
       } else {
         ++ended_by_signal;
         EXPECT_EQ(outcome.status, signal);
-        EXPECT_EQ(report(), kEarlier);
       }
       EXPECT_EQ(names(), std::set<std::string>{"KESTRAMO.DAT"});
     }

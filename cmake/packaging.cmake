@@ -1,66 +1,152 @@
-# What `cmake --install` puts in place: the program, its manual page, the valio
-# library with its headers and a CMake package for find_package(valio). CPack
-# packs the same into a Debian package: cpack -G DEB.
+# What `cmake --install` puts in place, in two components: boltcircle (the
+# program and its manual page) and libvalio-dev (the valio library, its
+# headers, its CMake package and valio.pc). CPack packs each into a Debian
+# package of its own: cpack -G DEB, from a tree configured with the prefix /usr
+# (the "deb" preset), so that the library goes to the multiarch directory.
 
 include(CMakePackageConfigHelpers)
-
-# The manual page, compressed where gzip is at hand, as Debian ships them.
-set(man_page ${PROJECT_SOURCE_DIR}/man/boltcircle.1)
 find_program(GZIP_PROGRAM gzip)
-if(GZIP_PROGRAM)
-  set(man_page_gz ${PROJECT_BINARY_DIR}/man/boltcircle.1.gz)
-  add_custom_command(OUTPUT ${man_page_gz}
-    COMMAND ${CMAKE_COMMAND} -E copy ${man_page} ${PROJECT_BINARY_DIR}/man/boltcircle.1
-    COMMAND ${GZIP_PROGRAM} -9 -n -f ${PROJECT_BINARY_DIR}/man/boltcircle.1
-    DEPENDS ${man_page}
+
+# A file compressed as Debian ships them (gzip -9n); `target` builds it.
+function(boltcircle_gzip target source output)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${output}.tmp
+    COMMAND ${GZIP_PROGRAM} -9 -n -c ${output}.tmp > ${output}
+    COMMAND ${CMAKE_COMMAND} -E remove ${output}.tmp
+    DEPENDS ${source}
     VERBATIM)
-  add_custom_target(man_page ALL DEPENDS ${man_page_gz})
-  install(FILES ${man_page_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  add_custom_target(${target} ALL DEPENDS ${output})
+endfunction()
+
+# The manual page, compressed where gzip is at hand.
+set(man_page ${PROJECT_SOURCE_DIR}/man/boltcircle.1)
+if(GZIP_PROGRAM)
+  boltcircle_gzip(boltcircle_man_page ${man_page} ${PROJECT_BINARY_DIR}/man/boltcircle.1.gz)
+  install(FILES ${PROJECT_BINARY_DIR}/man/boltcircle.1.gz
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT boltcircle)
 else()
-  install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT boltcircle)
 endif()
 
 # boltcircle-plot's manual page, compressed in the same way.
 set(plot_page ${PROJECT_SOURCE_DIR}/man/boltcircle-plot.1)
 if(GZIP_PROGRAM)
-  set(plot_page_gz ${PROJECT_BINARY_DIR}/man/boltcircle-plot.1.gz)
-  add_custom_command(OUTPUT ${plot_page_gz}
-    COMMAND ${CMAKE_COMMAND} -E copy ${plot_page} ${PROJECT_BINARY_DIR}/man/boltcircle-plot.1
-    COMMAND ${GZIP_PROGRAM} -9 -n -f ${PROJECT_BINARY_DIR}/man/boltcircle-plot.1
-    DEPENDS ${plot_page}
-    VERBATIM)
-  add_custom_target(plot_man_page ALL DEPENDS ${plot_page_gz})
-  set(plot_page ${plot_page_gz})
+  set(plot_page ${PROJECT_BINARY_DIR}/man/boltcircle-plot.1.gz)
+  boltcircle_gzip(boltcircle_plot_man_page ${PROJECT_SOURCE_DIR}/man/boltcircle-plot.1
+    ${plot_page})
 endif()
 install(FILES ${plot_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT boltcircle)
 
-# The valio package.
+# The valio package for find_package(valio), installed and in the build tree.
 set(valio_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/valio)
-install(EXPORT valioTargets NAMESPACE valio:: DESTINATION ${valio_package_dir})
+install(EXPORT valioTargets NAMESPACE valio:: DESTINATION ${valio_package_dir}
+  COMPONENT libvalio-dev)
+export(EXPORT valioTargets NAMESPACE valio:: FILE ${PROJECT_BINARY_DIR}/valioTargets.cmake)
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/valioConfig.cmake.in
   ${PROJECT_BINARY_DIR}/valioConfig.cmake
   INSTALL_DESTINATION ${valio_package_dir})
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/valioConfigVersion.cmake
-  VERSION ${PROJECT_VERSION}
+  VERSION ${VALIO_VERSION}
   COMPATIBILITY SameMajorVersion)
 install(FILES
   ${PROJECT_BINARY_DIR}/valioConfig.cmake
   ${PROJECT_BINARY_DIR}/valioConfigVersion.cmake
-  DESTINATION ${valio_package_dir})
+  DESTINATION ${valio_package_dir} COMPONENT libvalio-dev)
 
-# The Debian package.
-set(CPACK_PACKAGE_NAME boltcircle)
+# valio.pc, relocatable: its prefix is found from where the file is.
+set(valio_pc_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+if(IS_ABSOLUTE ${valio_pc_dir})
+  set(valio_pc_to_prefix "")
+else()
+  file(RELATIVE_PATH valio_pc_to_prefix /prefix/${valio_pc_dir} /prefix)
+  string(REGEX REPLACE "/$" "" valio_pc_to_prefix "${valio_pc_to_prefix}")
+endif()
+foreach(dir IN ITEMS LIBDIR INCLUDEDIR)
+  string(TOLOWER ${dir} name)
+  if(IS_ABSOLUTE ${CMAKE_INSTALL_${dir}})
+    set(valio_pc_${name} ${CMAKE_INSTALL_${dir}})
+  else()
+    set(valio_pc_${name} "\${prefix}/${CMAKE_INSTALL_${dir}}")
+  endif()
+endforeach()
+get_target_property(valio_type valio TYPE)
+set(valio_pc_cflags "")
+if(valio_type STREQUAL "STATIC_LIBRARY")
+  set(valio_pc_cflags " -DVALIO_STATIC_DEFINE")
+endif()
+configure_file(${PROJECT_SOURCE_DIR}/cmake/valio.pc.in ${PROJECT_BINARY_DIR}/valio.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/valio.pc DESTINATION ${valio_pc_dir}
+  COMPONENT libvalio-dev)
+
+# Each package's /usr/share/doc/<package>/: the licence in Debian's format and
+# a Debian changelog.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
+string(REGEX REPLACE "^MIT License\n\n" "" license "${license}")
+string(REGEX REPLACE "\n$" "" license "${license}")
+string(REGEX REPLACE "\n\n" "\n.\n" license "${license}")
+string(REGEX REPLACE "\n" "\n " license "${license}")
+set(copyright "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: boltcircle
+Upstream-Contact: The boltcircle developers <boltcircle@example.org>
+
+Files: *
+Copyright: 2026 The boltcircle developers
+License: Expat
+ ${license}
+")
+file(WRITE ${PROJECT_BINARY_DIR}/debian/copyright "${copyright}")
+foreach(package IN ITEMS boltcircle libvalio-dev)
+  set(version ${PROJECT_VERSION})
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/debian/changelog.in
+    ${PROJECT_BINARY_DIR}/debian/${package}/changelog @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/debian/copyright
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${package})
+  if(GZIP_PROGRAM)
+    boltcircle_gzip(boltcircle_${package}_changelog
+      ${PROJECT_BINARY_DIR}/debian/${package}/changelog
+      ${PROJECT_BINARY_DIR}/debian/${package}/changelog.gz)
+    install(FILES ${PROJECT_BINARY_DIR}/debian/${package}/changelog.gz
+      DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${package})
+  endif()
+endforeach()
+
+# The Debian packages. They are meant to be made from a static build (the
+# "deb" preset): libvalio-dev is a development package, with no place for a
+# shared library that the program would need at run time.
+# CPack gives every package of one run the same version.
+if(NOT VALIO_VERSION VERSION_EQUAL PROJECT_VERSION)
+  message(WARNING "libvalio-dev will carry boltcircle's version ${PROJECT_VERSION}, "
+    "not valio's ${VALIO_VERSION}")
+endif()
 set(CPACK_PACKAGE_VENDOR "The boltcircle developers")
 set(CPACK_PACKAGE_CONTACT "The boltcircle developers <boltcircle@example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-  "interactive console calculator for bolt circles, and the valio library")
-set(CPACK_PACKAGE_DESCRIPTION
-  "boltcircle asks for the hole count, radius, hole diameter, angular offset and centre of a bolt circle, warns when the holes would overlap, and writes the angle and coordinates of every hole to KESTRAMO.DAT. The package also holds valio, the C++ library that prompts for typed values and prints them, with its headers and CMake package.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL boltcircle libvalio-dev)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION math)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+
+set(CPACK_DEBIAN_BOLTCIRCLE_PACKAGE_NAME boltcircle)
+set(CPACK_DEBIAN_BOLTCIRCLE_PACKAGE_SECTION math)
+set(CPACK_COMPONENT_BOLTCIRCLE_DESCRIPTION
+  "interactive console calculator for bolt circles
+boltcircle asks for the hole count, radius, hole diameter, angular offset
+and centre of a bolt circle, warns when the holes would overlap, and writes
+the angle and coordinates of every hole to KESTRAMO.DAT. boltcircle-plot
+draws that report as an SVG picture, true to size for a drilling template.")
 find_program(DPKG_SHLIBDEPS_PROGRAM dpkg-shlibdeps)
 if(DPKG_SHLIBDEPS_PROGRAM)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # Depends: from the libraries the program links
+  set(CPACK_DEBIAN_BOLTCIRCLE_PACKAGE_SHLIBDEPS ON)  # Depends: from what it links
 endif()
+
+set(CPACK_DEBIAN_LIBVALIO-DEV_PACKAGE_NAME libvalio-dev)
+set(CPACK_DEBIAN_LIBVALIO-DEV_PACKAGE_SECTION libdevel)
+set(CPACK_COMPONENT_LIBVALIO-DEV_DESCRIPTION
+  "C++ library for console input and output of single typed values
+valio prompts for a value and prints one, under a format specification
+whose class is checked against the variable's type at compile time.
+This package holds the headers, the static library, the CMake package
+and the pkg-config file.")
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build/")
 include(CPack)

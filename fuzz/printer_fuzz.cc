@@ -94,8 +94,8 @@ void check_floating(std::string_view printed, Floating value, int decimals) {
     const long exponent = std::strtol(std::string(exponent_text).c_str(), nullptr, 10);
     check(exponent % 3 == 0, "engineering exponent a multiple of three", printed);
     const std::string mantissa_digits = without_commas(mantissa_text);
-    const long double mantissa = std::strtold(mantissa_digits.c_str(), nullptr);
-    const long double magnitude = std::fabs(mantissa);
+    const double mantissa = std::strtod(mantissa_digits.c_str(), nullptr);
+    const double magnitude = std::fabs(mantissa);
     if (value == 0) {
       check(printed == "0 E0", "zero in engineering notation", printed);
       return;
@@ -103,11 +103,17 @@ void check_floating(std::string_view printed, Floating value, int decimals) {
     check(magnitude >= 1 && (magnitude < 1000 || mantissa_digits == "1000" ||
                              mantissa_digits == "-1000"),
           "engineering mantissa from 1 to below 1000", printed);
-    const long double scale = std::pow(10.0L, static_cast<long double>(exponent));
-    const long double error = std::fabs(mantissa * scale - value);
-    const long double allowed =
-        1e-9L * scale + std::fabs(static_cast<long double>(value)) * 8 *
-                            std::numeric_limits<Floating>::epsilon();
+    // The text read back whole, in double arithmetic alone (so the check holds
+    // where long double is a double): the mantissa is within 1e-9 of the exact
+    // one, relative to a mantissa of at least 1, plus the roundings of the
+    // value's type and of a subnormal.
+    const std::string whole = mantissa_digits + "e" + std::to_string(exponent);
+    const double back = std::strtod(whole.c_str(), nullptr);
+    const double error = std::fabs(back - double{value});
+    const double allowed =
+        (1e-9 / magnitude + 8 * double{std::numeric_limits<Floating>::epsilon()}) *
+            std::fabs(double{value}) +
+        std::numeric_limits<double>::denorm_min();
     check(error <= allowed, "engineering text gives the value back", printed);
     return;
   }

@@ -1,6 +1,7 @@
-# Configures, builds and runs the consumer project, with valio either from the
-# installed tree at PREFIX (find_package) or from VALIO_SOURCE_DIR
-# (add_subdirectory), and compares what it prints with EXPECTED.
+# Configures, builds and runs the consumer project, with valio from the
+# installed tree at PREFIX or from the build tree VALIO_BUILD_DIR (both with
+# find_package), or from VALIO_SOURCE_DIR (add_subdirectory), and compares
+# what it prints with EXPECTED.
 
 file(REMOVE_RECURSE ${BINARY_DIR})
 set(configure ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${BINARY_DIR} -G ${GENERATOR}
@@ -11,6 +12,9 @@ if(MAKE_PROGRAM)
 endif()
 if(VALIO_SOURCE_DIR)
   list(APPEND configure -DVALIO_SOURCE_DIR=${VALIO_SOURCE_DIR})
+elseif(VALIO_BUILD_DIR)
+  list(APPEND configure -Dvalio_DIR=${VALIO_BUILD_DIR})
+  set(PREFIX ${VALIO_BUILD_DIR})
 else()
   # Only the tree under test: no package registry, no system-wide valio.
   list(APPEND configure -DCMAKE_PREFIX_PATH=${PREFIX}
@@ -26,9 +30,10 @@ if(NOT VALIO_SOURCE_DIR)
   file(STRINGS ${BINARY_DIR}/CMakeCache.txt found REGEX "^valio_DIR:")
   # A plain prefix test: the path may hold characters that a regular
   # expression would read, such as "+".
-  string(FIND "${found}" "valio_DIR:PATH=${PREFIX}/" at)
+  string(REGEX REPLACE "^valio_DIR:[A-Z]+=" "" found "${found}")
+  string(FIND "${found}" "${PREFIX}" at)
   if(NOT at EQUAL 0)
-    message(FATAL_ERROR "valio was not found in the installed tree: ${found}")
+    message(FATAL_ERROR "valio was not found in ${PREFIX}: ${found}")
   endif()
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${BINARY_DIR} RESULT_VARIABLE status)

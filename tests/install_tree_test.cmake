@@ -1,30 +1,65 @@
-# Installs the build tree under PREFIX and checks that the files a user
-# expects are there.
-#   cmake -DBUILD_DIR=... -DPREFIX=... -DLIBDIR=lib -DMANDIR=share/man -P install_tree_test.cmake
+# Installs a build tree under PREFIX and checks that the files a user expects
+# are there.
+#   cmake -DBUILD_DIR=... -DPREFIX=... -DLIBDIR=lib -DMANDIR=share/man
+#         -DKIND=static|shared -DVERSION=1.0.0 [-DNM=nm] -P install_tree_test.cmake
+# With SOURCE_DIR, BUILD_DIR is first configured from it (CONFIGURE_OPTIONS,
+# separated by "|") and valio built there; then only the libvalio-dev
+# component is installed.
+
+if(SOURCE_DIR)
+  file(REMOVE_RECURSE ${BUILD_DIR})
+  string(REPLACE "|" ";" options "${CONFIGURE_OPTIONS}")
+  execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${BUILD_DIR} ${options}
+    RESULT_VARIABLE status OUTPUT_QUIET)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "configuring ${BUILD_DIR} failed")
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --parallel 4
+      --target valio boltcircle_libvalio-dev_changelog
+    RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "building valio in ${BUILD_DIR} failed")
+  endif()
+  set(component --component libvalio-dev)
+endif()
 
 file(REMOVE_RECURSE ${PREFIX})
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+execute_process(
+  COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} ${component}
   RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${status}")
 endif()
 
+set(expected
+  include/valio/valio.h
+  include/valio/classes.h
+  include/valio/console.h
+  include/valio/export.h
+  include/valio/format_spec.h
+  ${LIBDIR}/cmake/valio/valioConfig.cmake
+  ${LIBDIR}/cmake/valio/valioConfigVersion.cmake
+  ${LIBDIR}/cmake/valio/valioTargets.cmake
+  ${LIBDIR}/pkgconfig/valio.pc
+  share/doc/libvalio-dev/copyright)
+string(REGEX MATCH "^[0-9]+" major "${VERSION}")
+if(KIND STREQUAL "shared")
+  list(APPEND expected
+    ${LIBDIR}/libvalio.so ${LIBDIR}/libvalio.so.${major} ${LIBDIR}/libvalio.so.${VERSION})
+else()
+  list(APPEND expected ${LIBDIR}/libvalio.a)
+endif()
+if(NOT component)
+  list(APPEND expected bin/boltcircle bin/boltcircle-plot share/doc/boltcircle/copyright)
+endif()
 set(missing "")
-foreach(file IN ITEMS
-    bin/boltcircle
-    bin/boltcircle-plot
-    ${LIBDIR}/libvalio.a
-    include/valio/valio.h
-    include/valio/console.h
-    ${LIBDIR}/cmake/valio/valioConfig.cmake
-    ${LIBDIR}/cmake/valio/valioConfigVersion.cmake
-    ${LIBDIR}/cmake/valio/valioTargets.cmake)
+foreach(file IN LISTS expected)
   if(NOT EXISTS ${PREFIX}/${file})
     list(APPEND missing ${file})
   endif()
 endforeach()
 foreach(page IN ITEMS boltcircle.1 boltcircle-plot.1)
-  if(NOT EXISTS ${PREFIX}/${MANDIR}/man1/${page}.gz
+  if(NOT component AND NOT EXISTS ${PREFIX}/${MANDIR}/man1/${page}.gz
      AND NOT EXISTS ${PREFIX}/${MANDIR}/man1/${page})
     list(APPEND missing ${MANDIR}/man1/${page})
   endif()
@@ -34,10 +69,36 @@ if(missing)
 endif()
 
 # The headers the interface includes are all installed with it.
-file(STRINGS ${PREFIX}/include/valio/valio.h includes REGEX "^#include \"")
-foreach(line IN LISTS includes)
-  string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" header "${line}")
-  if(NOT EXISTS ${PREFIX}/include/${header})
-    message(FATAL_ERROR "valio.h includes ${header}, which is not installed")
-  endif()
+file(GLOB headers ${PREFIX}/include/valio/*.h)
+foreach(header IN LISTS headers)
+  file(STRINGS ${header} includes REGEX "^#include \"")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" included "${line}")
+    if(NOT EXISTS ${PREFIX}/include/${included})
+      message(FATAL_ERROR "${header} includes ${included}, which is not installed")
+    endif()
+  endforeach()
 endforeach()
+
+# A shared valio exports its interface and nothing else.
+if(KIND STREQUAL "shared" AND NM)
+  execute_process(COMMAND ${NM} -D -C --defined-only ${PREFIX}/${LIBDIR}/libvalio.so
+    OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${NM} failed: ${status}")
+  endif()
+  string(REGEX MATCHALL "[^\n]+" symbols "${symbols}")
+  set(interface "^[0-9a-f]+ [A-Za-z] ((typeinfo|typeinfo name|vtable) for )?valio::(cf|ndec|vpr|vin|standard_console|write_crlf|StreamConsole|Console)([(:]|$)")
+  set(vpr_found OFF)
+  foreach(symbol IN LISTS symbols)
+    if(symbol MATCHES "valio::vpr\\(char const\\*, void const\\*")
+      set(vpr_found ON)
+    endif()
+    if(symbol MATCHES "valio::" AND NOT symbol MATCHES "${interface}")
+      message(FATAL_ERROR "libvalio.so exports more than its interface: ${symbol}")
+    endif()
+  endforeach()
+  if(NOT vpr_found)
+    message(FATAL_ERROR "libvalio.so does not export vpr:\n${symbols}")
+  endif()
+endif()

@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <string_view>
 
+#include "valio/export.h"
+
 namespace valio {
 
-class Console {
+class VALIO_EXPORT Console {
  public:
   virtual ~Console() = default;
 
@@ -26,7 +28,7 @@ class Console {
 
 // A console over C streams. Each "\n" written reaches the stream as CR LF, and
 // every write is flushed at once.
-class StreamConsole final : public Console {
+class VALIO_EXPORT StreamConsole final : public Console {
  public:
   StreamConsole(std::FILE* in, std::FILE* out) : in_(in), out_(out) {}
 
@@ -40,11 +42,11 @@ class StreamConsole final : public Console {
 };
 
 // The console over standard input and output.
-Console& standard_console();
+VALIO_EXPORT Console& standard_console();
 
 // Writes `text` to `stream`, each "\n" as CR LF. False when the stream reports
 // an error.
-bool write_crlf(std::FILE* stream, std::string_view text);
+VALIO_EXPORT bool write_crlf(std::FILE* stream, std::string_view text);
 
 }  // namespace valio
 

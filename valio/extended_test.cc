@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <climits>
 #include <cmath>
@@ -216,19 +217,30 @@ TEST(SoftExtended, RoundsToDouble) {
 // ---------------------------------------------------------------------------
 // Differential sweeps against long double, where that is the x87 format.
 
+// The x87 layout: significand, then sign and exponent. Through a buffer of at
+// least those 10 bytes, so that a narrower long double is never overrun
+// (the sweeps skip there).
+constexpr std::size_t kX87Bytes = 10;
+using LongDoubleBytes =
+    std::array<unsigned char, std::max(sizeof(long double), kX87Bytes)>;
+
 Bits bits(long double x) {
+  LongDoubleBytes raw{};
+  std::memcpy(raw.data(), &x, sizeof x);
   Bits b;
-  std::memcpy(&b.significand, &x, sizeof b.significand);
-  std::memcpy(&b.sign_exponent, reinterpret_cast<const char*>(&x) + sizeof b.significand,
+  std::memcpy(&b.significand, raw.data(), sizeof b.significand);
+  std::memcpy(&b.sign_exponent, raw.data() + sizeof b.significand,
               sizeof b.sign_exponent);
   return b;
 }
 
 long double native(Bits b) {
-  long double x = 0;
-  std::memcpy(&x, &b.significand, sizeof b.significand);
-  std::memcpy(reinterpret_cast<char*>(&x) + sizeof b.significand, &b.sign_exponent,
+  LongDoubleBytes raw{};
+  std::memcpy(raw.data(), &b.significand, sizeof b.significand);
+  std::memcpy(raw.data() + sizeof b.significand, &b.sign_exponent,
               sizeof b.sign_exponent);
+  long double x = 0;
+  std::memcpy(&x, raw.data(), sizeof x);
   return x;
 }
 

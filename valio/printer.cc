@@ -102,7 +102,8 @@ int ndec(Console& console, const void* value, const char* spec) {
   return decimals_of(cls, value, spec[conversion_letter_position(spec)]);
 }
 
-void vpr(Console& console, const char* label, const void* value, const char* spec) {
+void vpr(Console& console, const char* label, const void* value, RuntimeSpec given) {
+  const char* const spec = given.text;
   const signed char cls = cf(console, spec);
   auto format = complete(spec, cls);
   if (!format) {
@@ -128,7 +129,7 @@ void vpr(Console& console, const char* label, const void* value, const char* spe
       cls == CF_STRING ? shown_text(static_cast<const char*>(value), format->conversion)
                        : number.view();
 
-  if (*label != '\0') {
+  if (label != nullptr && *label != '\0') {
     console.write(label);
     console.write(" = ");
   }
@@ -152,7 +153,7 @@ int ndec(const void* value, const char* spec) {
   return ndec(standard_console(), value, spec);
 }
 
-void vpr(const char* label, const void* value, const char* spec) {
+void vpr(const char* label, const void* value, RuntimeSpec spec) {
   vpr(standard_console(), label, value, spec);
 }
 

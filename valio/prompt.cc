@@ -142,9 +142,10 @@ void read_text(Console& console, char* text) {
 
 }  // namespace
 
-void vin(Console& console, const char* label, void* value, const char* spec, double dflt,
+void vin(Console& console, const char* label, void* value, RuntimeSpec given, double dflt,
          const char* units) {
-  console.write(label);
+  const char* const spec = given.text;
+  if (label != nullptr) console.write(label);
   console.write(" [");
   const signed char cls = cf(console, spec);
   if (!complete(spec, cls)) {
@@ -162,7 +163,7 @@ void vin(Console& console, const char* label, void* value, const char* spec, dou
 
   const Temporary shown = converted(cls, dflt);
   vpr(console, "", &shown, spec);
-  if (*units != '\0') {
+  if (units != nullptr && *units != '\0') {
     console.write(" ");
     console.write(units);
   }
@@ -171,7 +172,7 @@ void vin(Console& console, const char* label, void* value, const char* spec, dou
   if (!store_answer(cls, answer, value)) store_default(cls, shown, value);
 }
 
-void vin(const char* label, void* value, const char* spec, double dflt,
+void vin(const char* label, void* value, RuntimeSpec spec, double dflt,
          const char* units) {
   vin(standard_console(), label, value, spec, dflt, units);
 }

@@ -6,11 +6,27 @@
 // a complete printf format for one value ("%8.3lf", "No. %d").
 //
 //   cf("d") -> CF_INT          cf("lf") -> CF_DOUBLE       cf("x") -> -1, "cf ERROR"
-//   vpr("Radius", &radius, "lf")     prints "Radius = 1.5"
-//   vpr("", &count, "d")             prints "1,234"
-//   vpr("", &length, "lf mm")        prints "1,234,567.891 mm"
-//   vpr("", &current, "le")          prints "12.3 E-3"
-//   vin("Number of holes", &n, "d", 5.0, "")   shows "Number of holes [5] ? "
+//   vpr("Radius", radius, "lf")      prints "Radius = 1.5"     (double radius)
+//   vpr("", count, "d")              prints "1,234"            (std::int16_t count)
+//   vpr("", length, "lf mm")         prints "1,234,567.891 mm"
+//   vpr("", current, "le")           prints "12.3 E-3"
+//   vin("Number of holes", n, "d", 5.0, "")   shows "Number of holes [5] ? "
+//
+// Typed calls and pointer calls. vpr and vin take the variable itself when the
+// specification is a literal: its class is found and checked against the
+// variable's type at compile time, and a specification that does not fit, or
+// that vpr and vin refuse (below), does not compile:
+//   double x;        vpr("x", x, "d");   -> does not compile: "d" is class 4
+//   std::int32_t n;  vin("N", n, "d", 5.0, "");   -> does not compile ("ld" fits)
+//   std::int16_t h;  vpr("h", h, "%d %d");   -> does not compile: refused
+// The types and the classes they fit:
+//   signed char 0;  a text 1 (vpr: const char* or a char array; vin: a char
+//   array of at least 40);  std::int16_t 2 and 4;  std::uint16_t 3 and 5;
+//   std::int32_t 6;  std::uint32_t 7;  float 8;  double 9.
+// A specification chosen at run time (a const char*, not a literal) goes with
+// a pointer to the variable, and is checked when the call runs:
+//   vpr("Radius", &radius, spec)     vin("Name", text, spec, 0.0, "")
+// A pointer argument always picks the pointer call, whatever the specification.
 //
 // Accepted specifications. cf classifies any text by the letters it holds.
 // vpr and vin further refuse, with "vpr ERROR" / "VIN ERROR", every
@@ -26,8 +42,10 @@
 //   - no "#" on c, s, d, i, u; no "0" and no precision on c; no "0" on s;
 //   - literal text around the conversion, "%%" standing for one "%"; no "%n".
 //   So "%d items" (class 1), "%.3f sec" (class 0), "%s%n", "%d %d" and "lx" are
-//   refused. Short-form floating specifications are always accepted: vpr keeps
-//   only their conversion letter and the text after it.
+//   refused. A short-form floating specification is accepted whenever it
+//   classifies as floating: vpr keeps only its conversion letter and the text
+//   after it. Its text counts for the class, though: the "c" of "lf cm" and
+//   the "s" of "lf s" make them CF_CHAR and CF_STRING, which are refused.
 //
 // Storage. Every routine works in fixed storage of its own call and allocates
 // nothing. The value's text is sized for the longest text any accepted
@@ -35,37 +53,29 @@
 // prints whole.
 //
 // Each routine has an overload that takes the Console to talk to; the plain
-// ones use standard input and output.
+// ones use standard input and output. A null label or units counts as empty.
 
 #ifndef VALIO_VALIO_H_
 #define VALIO_VALIO_H_
 
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
+#include "valio/classes.h"
 #include "valio/console.h"
+#include "valio/export.h"
+#include "valio/format_spec.h"
+
+// The version of the library (the CMake package and valio.pc carry the same).
+#define VALIO_VERSION_MAJOR 1
+#define VALIO_VERSION_MINOR 0
+#define VALIO_VERSION_PATCH 0
 
 namespace valio {
 
-// Conversion classes. A negative class means the specification names none.
-inline constexpr signed char CF_CHAR = 0;    // signed char
-inline constexpr signed char CF_STRING = 1;  // NUL-terminated text
-inline constexpr signed char CF_SHORT = 2;   // cf_short_t
-inline constexpr signed char CF_USHORT = 3;  // cf_ushort_t
-inline constexpr signed char CF_INT = 4;     // cf_int_t
-inline constexpr signed char CF_UINT = 5;    // cf_uint_t
-inline constexpr signed char CF_LONG = 6;    // cf_long_t
-inline constexpr signed char CF_ULONG = 7;   // cf_ulong_t
-inline constexpr signed char CF_FLOAT = 8;   // float, IEEE single
-inline constexpr signed char CF_DOUBLE = 9;  // double, IEEE double
-
-// The variable types of the classes, the same width on every platform.
-using cf_char_t = signed char;
-using cf_short_t = std::int16_t;
-using cf_ushort_t = std::uint16_t;
-using cf_int_t = std::int16_t;
-using cf_uint_t = std::uint16_t;
-using cf_long_t = std::int32_t;
-using cf_ulong_t = std::uint32_t;
+// The conversion classes CF_CHAR to CF_DOUBLE and the variable types
+// cf_char_t to cf_ulong_t are in valio/classes.h.
 
 // The conversion class of `spec`, by the letters it holds anywhere:
 // a "c" gives CF_CHAR, else an "s" CF_STRING; else "d"/"i" give 4, "u" 5, any
@@ -73,8 +83,8 @@ using cf_ulong_t = std::uint32_t;
 // 8 and 2 to anything else.
 //   "hd" -> 2   "hu" -> 3   "lu" -> 7   "Lf" -> 9   "hlf" -> 8   "lx" -> 1
 //   "x" -> -1   "h" -> -3   "" -> -1  (each negative result prints "cf ERROR\n")
-signed char cf(const char* spec);
-signed char cf(Console& console, const char* spec);
+VALIO_EXPORT signed char cf(const char* spec);
+VALIO_EXPORT signed char cf(Console& console, const char* spec);
 
 // The fewest decimals, 0 to 9, with which `value` prints under the conversion
 // letter (and length) of `spec` and reads back within 1e-9, absolutely; 10 when
@@ -82,8 +92,100 @@ signed char cf(Console& console, const char* spec);
 //   1.0 "lf" -> 0    0.5 "lf" -> 1    1.0/3 "lf" -> 9    1e-10 "lf" -> 0
 //   0.1f "f" -> 1    123456789012.0 "le" -> 10
 // A specification of another class gives 0 and the value is not read.
-int ndec(const void* value, const char* spec);
-int ndec(Console& console, const void* value, const char* spec);
+VALIO_EXPORT int ndec(const void* value, const char* spec);
+VALIO_EXPORT int ndec(Console& console, const void* value, const char* spec);
+
+// A specification chosen at run time, for the pointer calls; checked when the
+// call runs.
+struct RuntimeSpec {
+  constexpr RuntimeSpec(const char* spec) : text(spec) {}  // NOLINT: implicit
+  const char* text;
+};
+
+namespace checked_spec_detail {
+
+// Never defined and never called at run time: reaching one while a
+// CheckedSpec is constructed stops the compilation, with the name as its
+// message.
+void the_class_of_the_specification_does_not_fit_the_variable();
+void the_specification_is_refused_by_vpr_and_vin();
+
+}  // namespace checked_spec_detail
+
+// A specification literal checked at compile time: it constructs only when
+// its class is one of `Classes` (a bit for each class) and vpr and vin accept
+// it for that class.
+template <unsigned Classes>
+class CheckedSpec {
+ public:
+  template <std::size_t N>
+  consteval CheckedSpec(const char (&spec)[N]) : text_(spec) {  // NOLINT: implicit
+    const signed char cls = classify(spec);
+    if (cls < 0 || ((Classes >> cls) & 1u) == 0)
+      checked_spec_detail::the_class_of_the_specification_does_not_fit_the_variable();
+    if (!complete(spec, cls))
+      checked_spec_detail::the_specification_is_refused_by_vpr_and_vin();
+  }
+  constexpr const char* text() const { return text_; }
+
+ private:
+  const char* text_;
+};
+
+namespace checked_spec_detail {
+
+constexpr unsigned bit(signed char cls) {
+  return 1u << cls;
+}
+
+// The classes that a variable of type T fits, printed (vpr) and read (vin);
+// 0 for a type of no class. Texts: vpr takes a const char* or a char array
+// (const or not: T is deduced without the const), vin a char array (of at
+// least 40, checked where vin is called).
+template <typename T>
+inline constexpr unsigned fitting = 0;
+template <>
+inline constexpr unsigned fitting<cf_char_t> = bit(CF_CHAR);
+template <>
+inline constexpr unsigned fitting<std::int16_t> = bit(CF_SHORT) | bit(CF_INT);
+template <>
+inline constexpr unsigned fitting<std::uint16_t> = bit(CF_USHORT) | bit(CF_UINT);
+template <>
+inline constexpr unsigned fitting<std::int32_t> = bit(CF_LONG);
+template <>
+inline constexpr unsigned fitting<std::uint32_t> = bit(CF_ULONG);
+template <>
+inline constexpr unsigned fitting<float> = bit(CF_FLOAT);
+template <>
+inline constexpr unsigned fitting<double> = bit(CF_DOUBLE);
+
+template <typename T>
+inline constexpr unsigned printed = fitting<T>;
+template <>
+inline constexpr unsigned printed<const char*> = bit(CF_STRING);
+template <std::size_t N>
+inline constexpr unsigned printed<char[N]> = bit(CF_STRING);
+
+template <typename T>
+inline constexpr unsigned read = fitting<T>;
+template <std::size_t N>
+inline constexpr unsigned read<char[N]> = bit(CF_STRING);
+
+// The types of the typed calls.
+template <typename T>
+concept Printable = printed<T>
+!= 0;
+template <typename T>
+concept Readable = read<T>
+!= 0;
+
+}  // namespace checked_spec_detail
+
+// The specification of a typed vpr of a T, and of a typed vin into a T.
+template <typename T>
+using PrintSpec = CheckedSpec<checked_spec_detail::printed<T>>;
+template <typename T>
+using ReadSpec = CheckedSpec<checked_spec_detail::read<T>>;
 
 // Prints `label` and " = " (when the label is not empty), then the value
 // formatted under `spec`, then a line break when `spec` holds a "\n" and the
@@ -96,8 +198,23 @@ int ndec(Console& console, const void* value, const char* spec);
 // as first formatted. The classes from CF_INT up group their integer digits
 // with commas: "d" prints 1234 as "1,234", "hd" as "1234".
 // An unclassified or refused specification prints "vpr ERROR\n" only.
-void vpr(const char* label, const void* value, const char* spec);
-void vpr(Console& console, const char* label, const void* value, const char* spec);
+VALIO_EXPORT void vpr(const char* label, const void* value, RuntimeSpec spec);
+VALIO_EXPORT void vpr(Console& console, const char* label, const void* value,
+                      RuntimeSpec spec);
+
+// vpr of a variable of a type in the table above, or of a text.
+template <checked_spec_detail::Printable T>
+void vpr(Console& console, const char* label, const T& value, PrintSpec<T> spec) {
+  if constexpr (checked_spec_detail::printed<T> == checked_spec_detail::bit(CF_STRING)) {
+    vpr(console, label, static_cast<const void*>(value), spec.text());
+  } else {
+    vpr(console, label, static_cast<const void*>(&value), spec.text());
+  }
+}
+template <checked_spec_detail::Printable T>
+void vpr(const char* label, const T& value, PrintSpec<T> spec) {
+  vpr(standard_console(), label, value, spec);
+}
 
 // Prompts "<label> [<default><blank><units>] ? ", reads one answer line and
 // stores into `value` either the value the answer gives or `dflt` converted to
@@ -112,10 +229,26 @@ void vpr(Console& console, const char* label, const void* value, const char* spe
 // answer and needs a buffer of at least 40 bytes. At end of input every answer
 // is empty. An unclassified or refused specification prints "VIN ERROR\n",
 // reads nothing and leaves the variable unchanged.
-void vin(const char* label, void* value, const char* spec, double dflt,
-         const char* units);
-void vin(Console& console, const char* label, void* value, const char* spec, double dflt,
-         const char* units);
+VALIO_EXPORT void vin(const char* label, void* value, RuntimeSpec spec, double dflt,
+                      const char* units);
+VALIO_EXPORT void vin(Console& console, const char* label, void* value, RuntimeSpec spec,
+                      double dflt, const char* units);
+
+// vin into a variable of a type in the table above, or into a text buffer.
+template <checked_spec_detail::Readable T>
+void vin(Console& console, const char* label, T& value, ReadSpec<T> spec, double dflt,
+         const char* units) {
+  if constexpr (std::is_array_v<T>) {
+    static_assert(std::extent_v<T> >= 40, "vin needs a text buffer of at least 40 chars");
+    vin(console, label, static_cast<void*>(value), spec.text(), dflt, units);
+  } else {
+    vin(console, label, static_cast<void*>(&value), spec.text(), dflt, units);
+  }
+}
+template <checked_spec_detail::Readable T>
+void vin(const char* label, T& value, ReadSpec<T> spec, double dflt, const char* units) {
+  vin(standard_console(), label, value, spec, dflt, units);
+}
 
 }  // namespace valio
 

@@ -1,8 +1,19 @@
-// Prints values with valio and asks for two, on standard input and output.
+// Prints values with valio, through the typed calls and the pointer calls, and
+// asks for two, on standard input and output.
 
 #include <valio/valio.h>
 
+#include <cstdint>
+
 int main() {
+  // The typed calls: the variable itself, its specification checked when
+  // this compiles.
+  const std::int16_t holes = 1234;
+  const double radius = 0.5;
+  valio::vpr("Holes", holes, "d|");
+  valio::vpr("Radius", radius, "lf\n");
+
+  // The pointer calls.
   const double length = 1234567.891;
   valio::vpr("Length", &length, "lf\n");
   const double current = 0.0123;
@@ -13,8 +24,8 @@ int main() {
   double angle = 0.0;
   valio::vin("Angular offset", &angle, "lf", 0.0, "deg");
   valio::vpr("Angle", &angle, "lf\n");
-  valio::cf_int_t holes = 0;
-  valio::vin("Number of holes", &holes, "d", 5.0, "");
-  valio::vpr("Holes", &holes, "d\n");
+  std::int16_t hole_count = 0;
+  valio::vin("Number of holes", hole_count, "d", 5.0, "");
+  valio::vpr("Holes", hole_count, "d\n");
   return 0;
 }
