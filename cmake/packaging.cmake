@@ -28,6 +28,15 @@ else()
   install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT boltcircle)
 endif()
 
+# boltcircle-plot's manual page, compressed in the same way.
+set(plot_page ${PROJECT_SOURCE_DIR}/man/boltcircle-plot.1)
+if(GZIP_PROGRAM)
+  set(plot_page ${PROJECT_BINARY_DIR}/man/boltcircle-plot.1.gz)
+  boltcircle_gzip(boltcircle_plot_man_page ${PROJECT_SOURCE_DIR}/man/boltcircle-plot.1
+    ${plot_page})
+endif()
+install(FILES ${plot_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT boltcircle)
+
 # The valio package for find_package(valio), installed and in the build tree.
 set(valio_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/valio)
 install(EXPORT valioTargets NAMESPACE valio:: DESTINATION ${valio_package_dir}
@@ -124,7 +133,8 @@ set(CPACK_COMPONENT_BOLTCIRCLE_DESCRIPTION
   "interactive console calculator for bolt circles
 boltcircle asks for the hole count, radius, hole diameter, angular offset
 and centre of a bolt circle, warns when the holes would overlap, and writes
-the angle and coordinates of every hole to KESTRAMO.DAT.")
+the angle and coordinates of every hole to KESTRAMO.DAT. boltcircle-plot
+draws that report as an SVG picture, true to size for a drilling template.")
 find_program(DPKG_SHLIBDEPS_PROGRAM dpkg-shlibdeps)
 if(DPKG_SHLIBDEPS_PROGRAM)
   set(CPACK_DEBIAN_BOLTCIRCLE_PACKAGE_SHLIBDEPS ON)  # Depends: from what it links

@@ -1,0 +1,94 @@
+// boltcircle-plot's work on reports of up to 32767 holes: reading the report,
+// drawing the SVG, and both as the program does them. The complexity fit and
+// the bytes per hole show that time and size grow linearly with the holes.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+#include "calc/geometry.h"
+#include "calc/report.h"
+#include "plot/report_reader.h"
+#include "plot/svg_drawing.h"
+
+namespace bench {
+namespace {
+
+constexpr double kRadius = 5000.0;
+constexpr double kHoleDiameter = 0.5;
+
+std::string report_of(int holes) {
+  calc::BoltCircle circle;
+  circle.holes = static_cast<valio::cf_int_t>(holes);
+  circle.radius = kRadius;
+  circle.hole_diameter = kHoleDiameter;
+  std::FILE* file = std::tmpfile();
+  if (file == nullptr) return {};
+  calc::write_report(file, circle, calc::layout(circle));
+  std::rewind(file);
+  std::string text;
+  char block[65536];
+  std::size_t got = 0;
+  while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
+  std::fclose(file);
+  return text;
+}
+
+plot::Report parsed(const std::string& text) {
+  plot::ReadError error;
+  return plot::read_report(text, error).value_or(plot::Report{});
+}
+
+void BM_read_report(benchmark::State& state) {
+  const std::string text = report_of(static_cast<int>(state.range(0)));
+  plot::ReadError error;
+  for (auto _ : state) benchmark::DoNotOptimize(plot::read_report(text, error));
+  state.SetComplexityN(state.range(0));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+
+void BM_draw_svg(benchmark::State& state) {
+  const plot::Report report = parsed(report_of(static_cast<int>(state.range(0))));
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::optional<std::string> svg = plot::draw_svg(report, plot::Scale::kPage);
+    bytes = svg ? svg->size() : 0;
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.SetComplexityN(state.range(0));
+  state.counters["svg_bytes"] = static_cast<double>(bytes);
+  state.counters["bytes_per_hole"] =
+      static_cast<double>(bytes) / static_cast<double>(state.range(0));
+}
+
+// Reading and drawing, as boltcircle-plot does between its file reads and
+// writes.
+void BM_read_and_draw(benchmark::State& state) {
+  const std::string text = report_of(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    plot::ReadError error;
+    const std::optional<plot::Report> report = plot::read_report(text, error);
+    benchmark::DoNotOptimize(plot::draw_svg(*report, plot::Scale::kMillimetre));
+  }
+  state.SetComplexityN(state.range(0));
+}
+
+BENCHMARK(BM_read_report)
+    ->RangeMultiplier(8)
+    ->Range(8, 32767)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_draw_svg)
+    ->RangeMultiplier(8)
+    ->Range(8, 32767)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_read_and_draw)
+    ->RangeMultiplier(8)
+    ->Range(8, 32767)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace bench

@@ -1,0 +1,231 @@
+#include "plot/command.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "plot/report_reader.h"
+#include "plot/svg_drawing.h"
+
+#ifndef BOLTCIRCLE_VERSION
+#error "BOLTCIRCLE_VERSION must name the version"
+#endif
+
+namespace plot {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kProgram[] = "boltcircle-plot";
+constexpr char kStandardStream[] = "-";
+
+constexpr char kSynopsis[] = "boltcircle-plot [--unit mm|in] [REPORT [SVG]]";
+
+constexpr char kUsage[] =
+    "Usage: boltcircle-plot [--unit mm|in] [REPORT [SVG]]\n"
+    "\n"
+    "Draws a boltcircle report as an SVG picture: the bolt circle, its centre,\n"
+    "the angular offset and every hole, numbered, with a caption of the\n"
+    "report's values. Reads REPORT (default KESTRAMO.DAT; - for standard input)\n"
+    "and writes SVG (default: REPORT with the extension .SVG; - for standard\n"
+    "output, the default for a report from standard input). An earlier drawing\n"
+    "is replaced whole, or kept as it was when the new one cannot be written.\n"
+    "\n"
+    "  --unit mm  true to size: one report unit is one millimetre on paper\n"
+    "  --unit in  true to size: one report unit is one inch on paper\n"
+    "  --help     show this text\n"
+    "  --version  show the name and version\n"
+    "\n"
+    "Without --unit the larger side of the drawing is 180 mm. Printed at 100 %,\n"
+    "a true-size drawing is a drilling template.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the drawing was written\n"
+    "  1  the report could not be read or is not a report (the line and what\n"
+    "     was expected are on standard error), or the drawing could not be\n"
+    "     written\n"
+    "  2  a wrong argument\n";
+
+struct Options {
+  Scale scale = Scale::kPage;
+  std::string report = kDefaultReport;
+  std::optional<std::string> drawing;
+};
+
+class Command {
+ public:
+  explicit Command(const Streams& streams) : streams_(streams) {}
+
+  int run(std::span<const char* const> args) {
+    Options options;
+    int files = 0;
+    bool options_ended = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+      const std::string_view arg = args[i];
+      if (!options_ended && arg == "--help") {
+        std::fputs(kUsage, streams_.out);
+        return finish_output();
+      }
+      if (!options_ended && arg == "--version") {
+        std::fprintf(streams_.out, "%s %s\n", kProgram, BOLTCIRCLE_VERSION);
+        return finish_output();
+      }
+      if (!options_ended && (arg == "--unit" || arg.starts_with("--unit="))) {
+        std::string_view unit;
+        if (arg == "--unit") {
+          if (i + 1 == args.size()) return usage_error("--unit needs mm or in");
+          unit = args[++i];
+        } else {
+          unit = arg.substr(7);
+        }
+        if (unit == "mm") {
+          options.scale = Scale::kMillimetre;
+        } else if (unit == "in") {
+          options.scale = Scale::kInch;
+        } else {
+          return usage_error("--unit is mm or in");
+        }
+        continue;
+      }
+      if (!options_ended && arg == "--") {
+        options_ended = true;
+        continue;
+      }
+      if (!options_ended && arg.size() > 1 && arg.front() == '-')
+        return usage_error("unknown option " + std::string(arg));
+      if (files == 2) return usage_error("at most two files, REPORT and SVG");
+      (files++ == 0 ? options.report : options.drawing.emplace()) = arg;
+    }
+    if (!options.drawing) {
+      options.drawing = options.report == kStandardStream
+                            ? std::string(kStandardStream)
+                            : fs::path(options.report).replace_extension(".SVG").string();
+    }
+    return draw(options);
+  }
+
+ private:
+  int draw(const Options& options) {
+    std::string text;
+    if (!read_all(options.report, text)) return kFailed;
+    ReadError error;
+    const std::optional<Report> report = read_report(text, error);
+    if (!report) {
+      message(options.report + ": line " + std::to_string(error.line) + ": " +
+              error.message);
+      return kFailed;
+    }
+    const std::optional<std::string> svg = draw_svg(*report, options.scale);
+    if (!svg) {
+      message(options.report + ": the drawing reaches beyond the range of numbers");
+      return kFailed;
+    }
+    if (*options.drawing == kStandardStream) {
+      if (std::fwrite(svg->data(), 1, svg->size(), streams_.out) != svg->size() ||
+          std::fflush(streams_.out) != 0) {
+        message(std::string("standard output: ") + std::strerror(errno));
+        return kFailed;
+      }
+      return kDrawn;
+    }
+    // Checked before the rename, which would put the drawing in the report's
+    // place: "boltcircle-plot plan.SVG" draws plan.SVG onto itself.
+    std::error_code unknown;
+    if (options.report != kStandardStream &&
+        fs::equivalent(options.report, *options.drawing, unknown)) {
+      message(*options.drawing + ": is the report itself; name another SVG");
+      return kFailed;
+    }
+    return write_replacing(*options.drawing, *svg) ? kDrawn : kFailed;
+  }
+
+  bool read_all(const std::string& name, std::string& text) {
+    const bool standard = name == kStandardStream;
+    std::FILE* file = standard ? streams_.in : std::fopen(name.c_str(), "rb");
+    const char* shown = standard ? "standard input" : name.c_str();
+    if (file == nullptr) {
+      message(std::string(shown) + ": " + std::strerror(errno));
+      return false;
+    }
+    char block[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
+    const bool failed = std::ferror(file) != 0;
+    const int cause = errno;
+    if (!standard) std::fclose(file);
+    if (failed) {
+      message(std::string(shown) + ": " + std::strerror(cause));
+      return false;
+    }
+    return true;
+  }
+
+  // Writes `bytes` into a new file in the target's directory and renames it
+  // over the target; on any failure the new file is removed again.
+  bool write_replacing(const fs::path& target, std::string_view bytes) {
+    fs::path partial;
+    std::FILE* file = nullptr;
+    int cause = 0;
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && file == nullptr; ++attempt) {
+      char suffix[24];
+      std::snprintf(suffix, sizeof suffix, ".partial-%06x", random() & 0xffffffu);
+      partial = target;
+      partial += suffix;
+      // "x": a new file only, never one that is already there.
+      file = std::fopen(partial.string().c_str(), "wbx");
+      cause = errno;
+      if (file == nullptr && cause != EEXIST) break;
+    }
+    if (file == nullptr) {
+      message(target.string() + ": " + std::strerror(cause));
+      return false;
+    }
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    cause = errno;
+    // A full disk may show only when the buffer is written out, at the close.
+    if (std::fclose(file) != 0 && ok) {
+      ok = false;
+      cause = errno;
+    }
+    std::error_code renamed;
+    if (ok) fs::rename(partial, target, renamed);
+    if (!ok || renamed) {
+      std::error_code ignored;
+      fs::remove(partial, ignored);
+      message(target.string() + ": " +
+              (ok ? renamed.message() : std::string(std::strerror(cause))));
+      return false;
+    }
+    return true;
+  }
+
+  int finish_output() {
+    if (std::fflush(streams_.out) != 0 || std::ferror(streams_.out) != 0) return kFailed;
+    return kDrawn;
+  }
+
+  int usage_error(const std::string& text) {
+    message(text + "; usage: " + kSynopsis);
+    return kUsageError;
+  }
+
+  void message(const std::string& text) {
+    std::fprintf(streams_.err, "%s: %s\n", kProgram, text.c_str());
+  }
+
+  const Streams& streams_;
+};
+
+}  // namespace
+
+int run_command(std::span<const char* const> args, const Streams& streams) {
+  return Command(streams).run(args);
+}
+
+}  // namespace plot

@@ -1,0 +1,46 @@
+// The boltcircle-plot command: its arguments, reading the report and writing
+// the drawing.
+//
+//   boltcircle-plot                      KESTRAMO.DAT -> KESTRAMO.SVG
+//   boltcircle-plot --unit mm flange.dat flange.dat -> flange.SVG, true to size
+//   boltcircle-plot KESTRAMO.DAT -       the drawing on standard output
+//   boltcircle-plot - out.svg            the report from standard input
+//
+// The drawing is written to a new file beside the target and renamed over it
+// once complete, so the target is either the whole drawing or as it was.
+//
+// Exit statuses:
+//   0  the drawing was written; --help and --version
+//   1  the report cannot be read or is no report ("KESTRAMO.DAT: line 4:
+//      expected ..."), or the drawing cannot be written or would be the
+//      report itself; no drawing is left
+//   2  a usage error: an unknown option, a --unit other than mm or in, more
+//      than two files
+
+#ifndef PLOT_COMMAND_H_
+#define PLOT_COMMAND_H_
+
+#include <cstdio>
+#include <span>
+
+namespace plot {
+
+inline constexpr char kDefaultReport[] = "KESTRAMO.DAT";
+
+inline constexpr int kDrawn = 0;
+inline constexpr int kFailed = 1;
+inline constexpr int kUsageError = 2;
+
+struct Streams {
+  std::FILE* in;
+  std::FILE* out;
+  std::FILE* err;
+};
+
+// Runs the command with `args` (without the program's name), messages going to
+// `streams.err` after "boltcircle-plot: ".
+int run_command(std::span<const char* const> args, const Streams& streams);
+
+}  // namespace plot
+
+#endif  // PLOT_COMMAND_H_

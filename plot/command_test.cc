@@ -1,0 +1,217 @@
+#include "plot/command.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "calc/scratch_dir.h"
+#include "plot/test_reports.h"
+
+namespace plot {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contents(std::FILE* file) {
+  std::fflush(file);
+  std::rewind(file);
+  std::string text;
+  char block[4096];
+  std::size_t got = 0;
+  while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
+  return text;
+}
+
+std::string file_text(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void write_file(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// One run of the command in a scratch directory, its streams in files.
+class CommandTest : public testing::Test {
+ protected:
+  CommandTest() : previous_(fs::current_path()) { fs::current_path(dir_.path()); }
+  ~CommandTest() override { fs::current_path(previous_); }
+
+  int run(std::vector<const char*> args, const std::string& input = "") {
+    std::FILE* in = std::tmpfile();
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    std::fputs(input.c_str(), in);
+    std::rewind(in);
+    const int status = run_command(args, {in, out, err});
+    out_ = contents(out);
+    err_ = contents(err);
+    std::fclose(in);
+    std::fclose(out);
+    std::fclose(err);
+    return status;
+  }
+
+  std::vector<std::string> files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_.path()))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  calc::ScratchDir dir_{"boltcircle_plot"};
+  fs::path previous_;
+  std::string out_;
+  std::string err_;
+};
+
+TEST_F(CommandTest, DrawsTheReportBesideItByDefault) {
+  const std::string report = plot_test::report_text(plot_test::kSession);
+  write_file("KESTRAMO.DAT", report);
+  ASSERT_EQ(run({}), kDrawn) << err_;
+  EXPECT_EQ(err_, "");
+  EXPECT_EQ(out_, "");
+  EXPECT_EQ(files(), (std::vector<std::string>{"KESTRAMO.DAT", "KESTRAMO.SVG"}));
+  const std::string svg = file_text("KESTRAMO.SVG");
+  EXPECT_NE(svg.find("<circle id=\"hole-8\" cx=\"1.3097\" cy=\"-0.9567\" r=\"0.25\"/>"),
+            std::string::npos);
+
+  // The same drawing on standard output, from a named report or standard input.
+  fs::create_directory("parts");
+  write_file("parts/flange.dat", report);
+  ASSERT_EQ(run({"parts/flange.dat", "-"}), kDrawn) << err_;
+  EXPECT_EQ(out_, svg);
+  ASSERT_EQ(run({"-"}, report), kDrawn) << err_;
+  EXPECT_EQ(out_, svg);
+  ASSERT_EQ(run({"parts/flange.dat"}), kDrawn) << err_;
+  EXPECT_EQ(file_text("parts/flange.SVG"), svg);
+  ASSERT_EQ(run({"-", "from-input.svg"}, report), kDrawn) << err_;
+  EXPECT_EQ(file_text("from-input.svg"), svg);
+
+  // A drawing from before is replaced whole.
+  write_file("KESTRAMO.SVG", std::string(1 << 20, 'x'));
+  ASSERT_EQ(run({"--unit", "mm"}), kDrawn) << err_;
+  EXPECT_NE(file_text("KESTRAMO.SVG").find("mm\" viewBox="), std::string::npos);
+  EXPECT_EQ(file_text("KESTRAMO.SVG").find('x' + std::string(100, 'x')),
+            std::string::npos);
+  ASSERT_EQ(run({"--unit=in", "--", "KESTRAMO.DAT", "inch.svg"}), kDrawn) << err_;
+  EXPECT_NE(file_text("inch.svg").find("in\" viewBox="), std::string::npos);
+}
+
+TEST_F(CommandTest, AReportThatIsNotOneLeavesNoDrawing) {
+  const std::string good = plot_test::report_text({});
+  const struct {
+    const char* what;
+    const char* report;  // nullptr: no file at all
+    std::string text;
+    std::string message;
+  } kCases[] = {
+      {"a missing report", nullptr, "",
+       "boltcircle-plot: KESTRAMO.DAT: No such file or directory\n"},
+      {"a directory", "KESTRAMO.DAT/", "",
+       "boltcircle-plot: KESTRAMO.DAT: Is a directory\n"},
+      {"an empty file", "KESTRAMO.DAT", "",
+       "boltcircle-plot: KESTRAMO.DAT: line 1: expected \"Kestramond specification:\", "
+       "found the end of the file\n"},
+      {"a truncated report", "KESTRAMO.DAT", good.substr(0, good.size() - 30),
+       "boltcircle-plot: KESTRAMO.DAT: line 15: expected the row of hole 5 or the end "
+       "of the file, found \"   5    288.\" without a line end\n"},
+      {"a malformed number", "KESTRAMO.DAT", plot_test::replaced(good, "0.6756", "0.67"),
+       "boltcircle-plot: KESTRAMO.DAT: line 4: expected a number with four decimals "
+       "after \"Spacing between hole edges = \", found \"0.67\"\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all("KESTRAMO.DAT");
+    if (c.report != nullptr && std::string(c.report).ends_with('/')) {
+      fs::create_directory("KESTRAMO.DAT");
+    } else if (c.report != nullptr) {
+      write_file(c.report, c.text);
+    }
+    EXPECT_EQ(run({}), kFailed);
+    EXPECT_EQ(err_, c.message);
+    EXPECT_EQ(out_, "");
+    EXPECT_FALSE(fs::exists("KESTRAMO.SVG"));
+    EXPECT_EQ(files().size(), c.report == nullptr ? 0u : 1u);
+
+    // A drawing from before stays as it was.
+    write_file("KESTRAMO.SVG", "before");
+    EXPECT_EQ(run({}), kFailed);
+    EXPECT_EQ(file_text("KESTRAMO.SVG"), "before");
+    fs::remove("KESTRAMO.SVG");
+  }
+}
+
+TEST_F(CommandTest, ADrawingThatCannotBeWrittenLeavesNoFile) {
+  write_file("KESTRAMO.DAT", plot_test::report_text({}));
+  fs::create_directory("KESTRAMO.SVG");
+  EXPECT_EQ(run({}), kFailed);
+  EXPECT_TRUE(err_.starts_with("boltcircle-plot: KESTRAMO.SVG: ")) << err_;
+  EXPECT_EQ(files(), (std::vector<std::string>{"KESTRAMO.DAT", "KESTRAMO.SVG"}));
+  EXPECT_TRUE(fs::is_empty("KESTRAMO.SVG"));
+
+  // Never the report itself, however named.
+  write_file("plan.SVG", plot_test::report_text({}));
+  for (std::vector<const char*> args :
+       {std::vector<const char*>{"plan.SVG"}, {"KESTRAMO.DAT", "./KESTRAMO.DAT"}}) {
+    EXPECT_EQ(run(args), kFailed);
+    EXPECT_TRUE(err_.ends_with(": is the report itself; name another SVG\n")) << err_;
+  }
+  EXPECT_EQ(file_text("plan.SVG"), plot_test::report_text({}));
+  fs::remove("plan.SVG");
+
+  EXPECT_EQ(run({"KESTRAMO.DAT", "missing/drawing.svg"}), kFailed);
+  EXPECT_EQ(err_, "boltcircle-plot: missing/drawing.svg: No such file or directory\n");
+
+  if (fs::exists("/dev/full")) {
+    std::FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    std::FILE* err = std::tmpfile();
+    const char* args[] = {"KESTRAMO.DAT", "-"};
+    EXPECT_EQ(run_command(args, {stdin, full, err}), kFailed);
+    EXPECT_EQ(contents(err),
+              "boltcircle-plot: standard output: No space left on device\n");
+    std::fclose(full);
+    std::fclose(err);
+  }
+}
+
+TEST_F(CommandTest, HelpVersionAndUsageErrors) {
+  EXPECT_EQ(run({"--help"}), kDrawn);
+  EXPECT_TRUE(out_.starts_with("Usage: boltcircle-plot [--unit mm|in] [REPORT [SVG]]\n"));
+  EXPECT_NE(out_.find("Exit status:"), std::string::npos);
+  EXPECT_EQ(err_, "");
+  EXPECT_EQ(run({"--version"}), kDrawn);
+  EXPECT_EQ(out_, "boltcircle-plot " BOLTCIRCLE_VERSION "\n");
+
+  const struct {
+    std::vector<const char*> args;
+    const char* message;
+  } kCases[] = {
+      {{"--unit"}, "--unit needs mm or in"},
+      {{"--unit", "cm"}, "--unit is mm or in"},
+      {{"--unit=MM"}, "--unit is mm or in"},
+      {{"-x"}, "unknown option -x"},
+      {{"--units", "mm"}, "unknown option --units"},
+      {{"a", "b", "c"}, "at most two files, REPORT and SVG"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(run(c.args), kUsageError);
+    EXPECT_EQ(err_, std::string("boltcircle-plot: ") + c.message +
+                        "; usage: boltcircle-plot [--unit mm|in] [REPORT [SVG]]\n");
+    EXPECT_EQ(out_, "");
+  }
+  EXPECT_TRUE(files().empty());
+}
+
+}  // namespace
+}  // namespace plot

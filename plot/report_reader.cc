@@ -1,0 +1,226 @@
+#include "plot/report_reader.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstddef>
+#include <system_error>
+
+namespace plot {
+namespace {
+
+constexpr std::size_t kLongestQuote = 48;
+
+// `text` in quotes, shortened, with anything outside printable ASCII escaped so
+// that a binary file cannot send control sequences to the terminal.
+std::string quote(std::string_view text) {
+  std::string quoted = "\"";
+  const std::size_t shown = text.size() <= kLongestQuote ? text.size() : kLongestQuote;
+  for (std::size_t i = 0; i < shown; ++i) {
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x20 && byte < 0x7f && byte != '\\' && byte != '"') {
+      quoted += static_cast<char>(byte);
+    } else {
+      constexpr char kHex[] = "0123456789abcdef";
+      quoted += "\\x";
+      quoted += kHex[byte >> 4];
+      quoted += kHex[byte & 0xf];
+    }
+  }
+  quoted += shown < text.size() ? "\"..." : "\"";
+  return quoted;
+}
+
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// The report's text one line at a time.
+class Lines {
+ public:
+  explicit Lines(std::string_view text) : text_(text) {}
+
+  // The next line without its line end, or nothing at the end of the text.
+  // A last line without a line end counts as the end of the text: the file
+  // was cut short.
+  std::optional<std::string_view> next() {
+    ++number_;
+    const std::size_t end = text_.find('\n', position_);
+    if (end == std::string_view::npos) {
+      unterminated_ = text_.substr(position_);
+      position_ = text_.size();
+      return std::nullopt;
+    }
+    std::string_view line = text_.substr(position_, end - position_);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    position_ = end + 1;
+    return line;
+  }
+
+  int number() const { return number_; }
+
+  // Whether the text ended in a line without its line end.
+  bool cut_short() const { return !unterminated_.empty(); }
+
+  // What the text holds where next() found no line.
+  std::string found_at_end() const {
+    if (unterminated_.empty()) return "the end of the file";
+    return quote(unterminated_) + " without a line end";
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t position_ = 0;
+  int number_ = 0;
+  std::string_view unterminated_;
+};
+
+class Reader {
+ public:
+  Reader(std::string_view text, ReadError& error)
+      : text_(text), lines_(text), error_(error) {}
+
+  std::optional<Report> read() {
+    Report report;
+    // A row for each line after the ten of the head, at most.
+    const auto lines =
+        static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\n'));
+    report.holes.reserve(std::min<std::size_t>(lines > 10 ? lines - 10 : 0, kMostHoles));
+    if (!exact("Kestramond specification:") ||
+        !labelled("Radius of bolt circle = ", "", report.radius) ||
+        !labelled("Bolt hole diameter = ", "", report.hole_diameter) ||
+        !labelled("Spacing between hole edges = ", "", report.spacing) ||
+        !labelled("Angular offset of first hole = ", " deg", report.angular_offset) ||
+        !labelled("X offset of bolt circle center = ", "", report.x_offset) ||
+        !labelled("Y offset of bolt circle center = ", "", report.y_offset) ||
+        !exact("") || !exact("HOLE       ANGLE     X-COORD     Y-COORD") || !exact(""))
+      return std::nullopt;
+    for (;;) {
+      const int expected = static_cast<int>(report.holes.size()) + 1;
+      const std::optional<std::string_view> line = lines_.next();
+      if (!line) {
+        if (!lines_.cut_short()) return report;
+        fail("the row of hole " + std::to_string(expected) +
+             " or the end of the file, found " + lines_.found_at_end());
+        return std::nullopt;
+      }
+      if (expected > kMostHoles) {
+        fail("the end of the file after hole " + std::to_string(kMostHoles) + ", found " +
+             quote(*line));
+        return std::nullopt;
+      }
+      HoleRow row;
+      if (!parse_row(*line, expected, row)) return std::nullopt;
+      report.holes.push_back(std::move(row));
+    }
+  }
+
+ private:
+  // Records what the current line should have held; always false.
+  bool fail(std::string message) {
+    error_.line = lines_.number();
+    error_.message = "expected " + std::move(message);
+    return false;
+  }
+
+  bool exact(std::string_view wanted) {
+    const std::string what = wanted.empty() ? "an empty line" : quote(wanted);
+    const std::optional<std::string_view> line = lines_.next();
+    if (!line) return fail(what + ", found " + lines_.found_at_end());
+    if (*line != wanted) return fail(what + ", found " + quote(*line));
+    return true;
+  }
+
+  bool labelled(std::string_view label, std::string_view unit, ReportNumber& number) {
+    const std::optional<std::string_view> line = lines_.next();
+    const std::string what =
+        quote(label) + " and a number" + (unit.empty() ? "" : " and " + quote(unit));
+    if (!line) return fail(what + ", found " + lines_.found_at_end());
+    if (!line->starts_with(label) || !line->ends_with(unit) ||
+        line->size() < label.size() + unit.size())
+      return fail(what + ", found " + quote(*line));
+    const std::string_view text =
+        line->substr(label.size(), line->size() - label.size() - unit.size());
+    if (!set(text, number))
+      return fail("a number with four decimals after " + quote(label) + ", found " +
+                  quote(text));
+    return true;
+  }
+
+  bool parse_row(std::string_view line, int expected, HoleRow& row) {
+    std::string_view fields[4];
+    std::size_t count = 0;
+    std::size_t at = 0;
+    while (at < line.size()) {
+      if (line[at] == ' ') {
+        ++at;
+        continue;
+      }
+      const std::size_t end = std::min(line.find(' ', at), line.size());
+      if (count == 4) {
+        count = 5;
+        break;
+      }
+      fields[count++] = line.substr(at, end - at);
+      at = end;
+    }
+    if (count != 4) return fail("hole number, angle, X and Y, found " + quote(line));
+
+    const std::string_view number = fields[0];
+    int value = 0;
+    const auto [end, status] =
+        std::from_chars(number.data(), number.data() + number.size(), value);
+    if (number.empty() || !is_digit(number.front()) || status != std::errc{} ||
+        end != number.data() + number.size())
+      return fail("the hole number " + std::to_string(expected) + ", found " +
+                  quote(number));
+    if (value != expected)
+      return fail("the row of hole " + std::to_string(expected) + ", found hole " +
+                  std::to_string(value));
+    row.number = value;
+
+    static constexpr const char* kNames[] = {"the angle", "X", "Y"};
+    ReportNumber* const targets[] = {&row.angle, &row.x, &row.y};
+    for (std::size_t i = 0; i < 3; ++i) {
+      if (!set(fields[i + 1], *targets[i]))
+        return fail(std::string(kNames[i]) + " of hole " + std::to_string(expected) +
+                    " as a number with four decimals, found " + quote(fields[i + 1]));
+    }
+    return true;
+  }
+
+  static bool set(std::string_view text, ReportNumber& number) {
+    const std::optional<double> value = parse_report_number(text);
+    if (!value) return false;
+    number.text.assign(text);
+    number.value = *value;
+    return true;
+  }
+
+  std::string_view text_;
+  Lines lines_;
+  ReadError& error_;
+};
+
+}  // namespace
+
+std::optional<double> parse_report_number(std::string_view text) {
+  std::size_t at = 0;
+  if (at < text.size() && text[at] == '-') ++at;
+  const std::size_t digits = at;
+  while (at < text.size() && is_digit(text[at])) ++at;
+  if (at == digits || at + 5 != text.size() || text[at] != '.') return std::nullopt;
+  for (std::size_t i = at + 1; i < text.size(); ++i)
+    if (!is_digit(text[i])) return std::nullopt;
+  double value = 0.0;
+  const auto [end, status] =
+      std::from_chars(text.data(), text.data() + text.size(), value);
+  // Digits beyond the range of a double are no number that the report holds.
+  if (status != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<Report> read_report(std::string_view text, ReadError& error) {
+  return Reader(text, error).read();
+}
+
+}  // namespace plot

@@ -1,0 +1,91 @@
+// Reads the report that boltcircle writes: the head, the column heads and one
+// row per hole. Lines end in CR LF or LF; every line, the last included, ends
+// in one. Each number keeps its text as well as its value, so a drawing can
+// carry the report's own digits.
+//
+//   Kestramond specification:
+//   Radius of bolt circle = 2.5000
+//   Bolt hole diameter = 0.5000
+//   Spacing between hole edges = 1.4134
+//   Angular offset of first hole = 22.5000 deg
+//   X offset of bolt circle center = -1.0000
+//   Y offset of bolt circle center = 0.0000
+//
+//   HOLE       ANGLE     X-COORD     Y-COORD
+//
+//      1     22.5000      1.3097      0.9567
+//   ...
+//
+//   -> radius {"2.5000", 2.5}, ..., holes[0] {1, {"22.5000", 22.5}, {"1.3097", ...}}
+//
+// A number is an optional minus sign, one or more digits, a point and exactly
+// four digits ("-0.0000", "123456.7890"). Rows are numbered 1, 2, 3, ... up to
+// at most 32767, each row's four fields separated by blanks. A report without
+// rows (from a hole count below zero) is a report.
+//
+// Failures, each with the line number (from 1) and what was expected there:
+//   a line that is not the head line due:   line 3: expected "Bolt hole diameter = "
+//                                           and a number, found "Bolt diameter = 0.5"
+//   a malformed number:                     line 2: expected a number with four
+//                                           decimals after "Radius of bolt circle = ",
+//                                           found "1.5"
+//   a row out of order:                     line 13: expected the row of hole 3,
+//                                           found hole 4
+//   a row with fields missing or extra:     line 11: expected hole number, angle,
+//                                           X and Y, found "   1      0.0000"
+//   the file ends early, or without a line end after its last line:
+//                                           line 7: expected "Y offset of bolt circle
+//                                           center = " and a number, found the end
+//                                           of the file
+// The text found is quoted with bytes outside printable ASCII written as \xNN.
+
+#ifndef PLOT_REPORT_READER_H_
+#define PLOT_REPORT_READER_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plot {
+
+struct ReportNumber {
+  std::string text;  // as in the report: "-1.0000"
+  double value = 0.0;
+};
+
+struct HoleRow {
+  int number = 0;
+  ReportNumber angle;  // degrees
+  ReportNumber x;
+  ReportNumber y;
+};
+
+struct Report {
+  ReportNumber radius;
+  ReportNumber hole_diameter;
+  ReportNumber spacing;         // between hole edges; below zero: overlap
+  ReportNumber angular_offset;  // degrees
+  ReportNumber x_offset;
+  ReportNumber y_offset;
+  std::vector<HoleRow> holes;
+};
+
+// The most rows a report can hold: hole numbers are 16-bit.
+inline constexpr int kMostHoles = 32767;
+
+struct ReadError {
+  int line = 0;         // from 1
+  std::string message;  // "expected ..., found ..."
+};
+
+// The report in `text`, or nothing with `error` set.
+std::optional<Report> read_report(std::string_view text, ReadError& error);
+
+// "-0.0000" -> -0.0, "12.5000" -> 12.5; nothing for any other form ("1.5",
+// "+1.0000", " 1.0000", "1.00001").
+std::optional<double> parse_report_number(std::string_view text);
+
+}  // namespace plot
+
+#endif  // PLOT_REPORT_READER_H_

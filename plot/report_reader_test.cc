@@ -1,0 +1,233 @@
+#include "plot/report_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "plot/test_reports.h"
+
+namespace plot {
+namespace {
+
+using plot_test::kSession;
+using plot_test::lf_only;
+using plot_test::replaced;
+using plot_test::report_text;
+
+TEST(ReportReaderTest, ReadsTheSessionsReportWithItsTextAndValues) {
+  const std::string text = report_text(kSession);
+  for (const std::string& variant : {text, lf_only(text)}) {
+    ReadError error;
+    const std::optional<Report> report = read_report(variant, error);
+    ASSERT_TRUE(report) << error.line << ": " << error.message;
+    EXPECT_EQ(report->radius.text, "2.5000");
+    EXPECT_EQ(report->radius.value, 2.5);
+    EXPECT_EQ(report->hole_diameter.text, "0.5000");
+    EXPECT_EQ(report->spacing.text, "1.4134");
+    EXPECT_EQ(report->angular_offset.text, "22.5000");
+    EXPECT_EQ(report->x_offset.text, "-1.0000");
+    EXPECT_EQ(report->x_offset.value, -1.0);
+    EXPECT_EQ(report->y_offset.text, "0.0000");
+    ASSERT_EQ(report->holes.size(), 8u);
+    const struct {
+      int number;
+      const char *angle, *x, *y;
+    } kRows[] = {
+        {1, "22.5000", "1.3097", "0.9567"},    {2, "67.5000", "-0.0433", "2.3097"},
+        {3, "112.5000", "-1.9567", "2.3097"},  {4, "157.5000", "-3.3097", "0.9567"},
+        {5, "202.5000", "-3.3097", "-0.9567"}, {6, "247.5000", "-1.9567", "-2.3097"},
+        {7, "292.5000", "-0.0433", "-2.3097"}, {8, "337.5000", "1.3097", "-0.9567"},
+    };
+    for (std::size_t i = 0; i < 8; ++i) {
+      const HoleRow& row = report->holes[i];
+      EXPECT_EQ(row.number, kRows[i].number);
+      EXPECT_EQ(row.angle.text, kRows[i].angle);
+      EXPECT_EQ(row.x.text, kRows[i].x);
+      EXPECT_EQ(row.y.text, kRows[i].y);
+      EXPECT_EQ(row.y.value, std::stod(kRows[i].y));
+    }
+  }
+}
+
+TEST(ReportReaderTest, ReadsTheEdgesOfTheReport) {
+  const struct {
+    const char* what;
+    calc::BoltCircle circle;
+    std::size_t rows;
+    const char* radius;
+    const char* spacing;
+  } kCases[] = {
+      {"no rows for a negative count", {.holes = -4}, 0, "1.0000", "-1.9142"},
+      {"one hole", {.holes = 1}, 1, "1.0000", "-0.5000"},
+      {"hole numbers of five digits push their rows right",
+       {.holes = 32767, .radius = 5000.0, .hole_diameter = 0.0},
+       32767,
+       "5000.0000",
+       nullptr},
+      {"numbers wider than their columns",
+       {.holes = 3, .radius = 1e20, .x_offset = -1e19},
+       3,
+       "100000000000000000000.0000",
+       nullptr},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    ReadError error;
+    const std::optional<Report> report = read_report(report_text(c.circle), error);
+    ASSERT_TRUE(report) << error.line << ": " << error.message;
+    EXPECT_EQ(report->holes.size(), c.rows);
+    EXPECT_EQ(report->radius.text, c.radius);
+    if (c.spacing != nullptr) {
+      EXPECT_EQ(report->spacing.text, c.spacing);
+    }
+    if (c.rows > 0) {
+      EXPECT_EQ(report->holes.back().number, static_cast<int>(c.rows));
+    }
+  }
+
+  ReadError error;
+  const std::optional<Report> four = read_report(report_text({.holes = 4}), error);
+  ASSERT_TRUE(four);
+  EXPECT_EQ(four->holes[1].x.text, "-0.0000");
+  EXPECT_TRUE(std::signbit(four->holes[1].x.value));
+  EXPECT_EQ(four->holes[3].x.text, "0.0000");
+  EXPECT_FALSE(std::signbit(four->holes[3].x.value));
+}
+
+TEST(ReportReaderTest, NamesTheLineAndWhatWasExpected) {
+  // Five holes with every other input at its default: rows on lines 11 to 15.
+  const std::string good = report_text({});
+  const struct {
+    const char* what;
+    std::string text;
+    int line;
+    std::string message;
+  } kCases[] = {
+      {"an empty file", "", 1,
+       "expected \"Kestramond specification:\", found the end of the file"},
+      {"another file", "hello\n", 1,
+       "expected \"Kestramond specification:\", found \"hello\""},
+      {"cut after the head's fifth line", good.substr(0, good.find("X offset")), 6,
+       "expected \"X offset of bolt circle center = \" and a number, found the end "
+       "of the file"},
+      {"cut inside a line", good.substr(0, good.find("0.6756") + 3), 4,
+       "expected \"Spacing between hole edges = \" and a number, found \"Spacing "
+       "between hole edges = 0.6\" without a line end"},
+      {"cut inside a row", good.substr(0, good.find("-0.5878") + 4), 14,
+       "expected the row of hole 4 or the end of the file, found \"   4    216.0000  "
+       "   -0.8090     -0.5\" without a line end"},
+      {"the last row without its line end", good.substr(0, good.size() - 2), 15,
+       "expected the row of hole 5 or the end of the file, found \"   5    288.0000  "
+       "    0.3090     -0.9511\" without a line end"},
+      {"a number without four decimals", replaced(good, "= 1.0000", "= 1.5"), 2,
+       "expected a number with four decimals after \"Radius of bolt circle = \", "
+       "found \"1.5\""},
+      {"a number that is no number", replaced(good, "0.5000", "abc"), 3,
+       "expected a number with four decimals after \"Bolt hole diameter = \", found "
+       "\"abc\""},
+      {"a blank before the number", replaced(good, "= 0.6756", "=  0.6756"), 4,
+       "expected a number with four decimals after \"Spacing between hole edges = \", "
+       "found \" 0.6756\""},
+      {"the unit missing", replaced(good, "0.0000 deg", "0.0000"), 5,
+       "expected \"Angular offset of first hole = \" and a number and \" deg\", found "
+       "\"Angular offset of first hole = 0.0000\""},
+      {"no empty line after the head",
+       replaced(good, "center = 0.0000\r\n\r\n", "center = 0.0000\r\n"), 8,
+       "expected an empty line, found \"HOLE       ANGLE     X-COORD     Y-COORD\""},
+      {"other column heads", replaced(good, "HOLE  ", "HOLES "), 9,
+       "expected \"HOLE       ANGLE     X-COORD     Y-COORD\", found \"HOLES      ANGLE "
+       "    X-COORD     Y-COORD\""},
+      {"a malformed angle", replaced(good, "144.0000", "144.00x0"), 13,
+       "expected the angle of hole 3 as a number with four decimals, found "
+       "\"144.00x0\""},
+      {"a malformed Y", replaced(good, "-0.9511", "-0.95e1"), 15,
+       "expected Y of hole 5 as a number with four decimals, found \"-0.95e1\""},
+      {"a row out of order", replaced(good, "   2     72", "   4     72"), 12,
+       "expected the row of hole 2, found hole 4"},
+      {"a row missing",
+       replaced(good, "   2     72.0000      0.3090      0.9511\r\n", ""), 12,
+       "expected the row of hole 2, found hole 3"},
+      {"a negative hole number", replaced(good, "   1 ", "  -1 "), 11,
+       "expected the hole number 1, found \"-1\""},
+      {"a field missing", replaced(good, "      0.0000\r\n   2", "\r\n   2"), 11,
+       "expected hole number, angle, X and Y, found \"   1      0.0000      1.0000\""},
+      {"a field too many", replaced(good, "0.9511\r\n", "0.9511 0.0000\r\n"), 12,
+       "expected hole number, angle, X and Y, found \"   2     72.0000      0.3090      "
+       "0.9511 0.0000\""},
+      {"an empty line after the rows", good + "\r\n", 16,
+       "expected hole number, angle, X and Y, found \"\""},
+      {"a bare CR inside a line", replaced(good, "= 1.0000", "= 1.0000\rX"), 2,
+       "expected a number with four decimals after \"Radius of bolt circle = \", "
+       "found \"1.0000\\x0dX\""},
+      {"control bytes are shown escaped", "\x1b[2J\x7f\xff\"\\\n", 1,
+       "expected \"Kestramond specification:\", found \"\\x1b[2J\\x7f\\xff\\x22\\x5c\""},
+      {"a long line is shortened", std::string(100, 'k') + "\n", 1,
+       "expected \"Kestramond specification:\", found \"" + std::string(48, 'k') +
+           "\"..."},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    ReadError error;
+    EXPECT_FALSE(read_report(c.text, error));
+    EXPECT_EQ(error.line, c.line);
+    EXPECT_EQ(error.message, c.message);
+    ReadError lf_error;
+    EXPECT_FALSE(read_report(lf_only(c.text), lf_error));
+    EXPECT_EQ(lf_error.line, c.line);
+  }
+}
+
+TEST(ReportReaderTest, HoldsNoMoreRowsThanHoleNumbersReach) {
+  std::string text = report_text({.holes = 32767, .radius = 5000.0});
+  ReadError error;
+  ASSERT_TRUE(read_report(text, error)) << error.message;
+  text += "32768  0.0000  0.0000  0.0000\r\n";
+  EXPECT_FALSE(read_report(text, error));
+  EXPECT_EQ(error.line, 10 + 32767 + 1);
+  EXPECT_EQ(error.message,
+            "expected the end of the file after hole 32767, found \"32768  0.0000  "
+            "0.0000  0.0000\"");
+}
+
+TEST(ReportReaderTest, ParsesOnlyTheReportsNumbers) {
+  const struct {
+    const char* text;
+    bool valid;
+    double value;
+  } kCases[] = {
+      {"0.0000", true, 0.0},
+      {"-0.0000", true, -0.0},
+      {"12.5000", true, 12.5},
+      {"-1.3097", true, -1.3097},
+      {"123456789.0001", true, 123456789.0001},
+      {"1.5", false, 0},
+      {"1.00001", false, 0},
+      {"+1.0000", false, 0},
+      {" 1.0000", false, 0},
+      {"1.0000 ", false, 0},
+      {".0000", false, 0},
+      {"-.0000", false, 0},
+      {"1.", false, 0},
+      {"1,0000", false, 0},
+      {"1e5.0000", false, 0},
+      {"--1.0000", false, 0},
+      {"nan", false, 0},
+      {"inf.0000", false, 0},
+      {"", false, 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.text);
+    const std::optional<double> value = parse_report_number(c.text);
+    ASSERT_EQ(value.has_value(), c.valid);
+    if (c.valid) {
+      EXPECT_EQ(*value, c.value);
+      EXPECT_EQ(std::signbit(*value), std::signbit(c.value));
+    }
+  }
+  // Beyond the range of a double: no value a report can hold.
+  EXPECT_FALSE(parse_report_number(std::string(400, '9') + ".0000"));
+}
+
+}  // namespace
+}  // namespace plot

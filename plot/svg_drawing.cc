@@ -1,0 +1,340 @@
+#include "plot/svg_drawing.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace plot {
+namespace {
+
+constexpr char kLineColour[] = "#4a5568";
+constexpr char kOffsetColour[] = "#2f855a";
+constexpr char kInkColour[] = "#1a202c";
+constexpr char kHoleEdgeColour[] = "#1a365d";
+constexpr char kOverlapEdgeColour[] = "#742a2a";
+
+// Text size as a share of the larger side of the circle and its holes.
+constexpr double kTextShare = 0.04;
+// The width of an average character of the sans-serif face, in text sizes.
+constexpr double kCharacterWidth = 0.62;
+constexpr double kCaptionLineHeight = 1.5;
+constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+
+// The report's number with its sign turned: "-1.0000" <-> "1.0000".
+std::string negated(std::string_view text) {
+  if (text.starts_with('-')) return std::string(text.substr(1));
+  std::string turned;
+  turned.reserve(text.size() + 1);
+  turned += '-';
+  turned += text;
+  return turned;
+}
+
+std::string_view unsigned_text(std::string_view text) {
+  return text.starts_with('-') ? text.substr(1) : text;
+}
+
+class Svg {
+ public:
+  // A computed number, to ten significant digits: correctly rounded by
+  // std::to_chars, so the same digits on every platform and in every locale.
+  Svg& number(double value) {
+    char digits[32];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value,
+                                      std::chars_format::general, 10);
+    out_.append(digits, result.ptr);
+    return *this;
+  }
+
+  // A number that must keep every digit, such as half a hole diameter, which
+  // halving gives exactly: the shortest text that reads back as `value`.
+  Svg& exact(double value) {
+    char digits[32];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    out_.append(digits, result.ptr);
+    return *this;
+  }
+
+  Svg& operator<<(std::string_view text) {
+    out_ += text;
+    return *this;
+  }
+
+  Svg& operator<<(char c) {
+    out_ += c;
+    return *this;
+  }
+
+  Svg& operator<<(int value) {
+    char digits[16];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    out_.append(digits, result.ptr);
+    return *this;
+  }
+
+  void reserve(std::size_t size) { out_.reserve(size); }
+  std::string take() { return std::move(out_); }
+
+ private:
+  std::string out_;
+};
+
+struct Box {
+  double min_x, max_x, min_y, max_y;
+
+  void add(double x, double y, double reach) {
+    min_x = std::min(min_x, x - reach);
+    max_x = std::max(max_x, x + reach);
+    min_y = std::min(min_y, y - reach);
+    max_y = std::max(max_y, y + reach);
+  }
+  double width() const { return max_x - min_x; }
+  double height() const { return max_y - min_y; }
+};
+
+std::string hole_count_text(std::size_t holes) {
+  if (holes == 0) return "No holes";
+  if (holes == 1) return "1 hole";
+  return std::to_string(holes) + " holes";
+}
+
+}  // namespace
+
+std::optional<std::string> draw_svg(const Report& report, Scale scale) {
+  const std::vector<HoleRow>& holes = report.holes;
+  const double radius = std::fabs(report.radius.value);
+  const double hole_radius = std::fabs(report.hole_diameter.value) / 2;
+  const double centre_x = report.x_offset.value;
+  const double centre_y = report.y_offset.value;
+  const bool overlap = std::signbit(report.spacing.value);
+
+  // The circle and its holes set the text size; the text and the marks round
+  // the holes then widen the box.
+  Box box{centre_x - radius, centre_x + radius, centre_y - radius, centre_y + radius};
+  for (const HoleRow& hole : holes) box.add(hole.x.value, hole.y.value, hole_radius);
+  double size = std::max(box.width(), box.height());
+  if (size == 0.0) size = 1.0;
+  const double text_size = size * kTextShare;
+
+  // Hole numbers shrink where neighbouring holes are closer than the numbers
+  // are wide.
+  double number_size = text_size;
+  if (holes.size() >= 2) {
+    const double dx = holes[1].x.value - holes[0].x.value;
+    const double dy = holes[1].y.value - holes[0].y.value;
+    const double neighbours = std::sqrt(dx * dx + dy * dy);
+    const double digits = static_cast<double>(std::to_string(holes.size()).size());
+    if (neighbours > 0.0)
+      number_size = std::min(number_size, 0.8 * neighbours / (kCharacterWidth * digits));
+  }
+  const double number_distance = hole_radius + 0.9 * number_size;
+  const double ring_radius = hole_radius + 0.2 * text_size;
+  const double arrow_start = ring_radius + 0.15 * text_size;
+  const double arrow_end = arrow_start + 1.6 * text_size;
+
+  // The angular offset: an arc from +X to the offset's ray, and the angle
+  // beyond the arc, far enough out that the text clears it.
+  const std::string_view angle = report.angular_offset.text;
+  const double offset = report.angular_offset.value;
+  const double swept = std::min(std::fabs(offset), 360.0);
+  const double ray = radius > 0.0 ? radius : 2 * text_size;
+  const double arc_radius = radius > 0.0 ? 0.45 * radius : 1.2 * text_size;
+  const double angle_size = 0.8 * text_size;
+  const double angle_half_width =
+      0.5 * kCharacterWidth * angle_size * static_cast<double>(angle.size() + 1);
+  const double angle_distance = arc_radius + angle_half_width + 0.3 * text_size;
+
+  const double reach = radius + std::max(number_distance + 0.6 * number_size,
+                                         1.25 * hole_radius + arrow_end);
+  box.add(centre_x, centre_y, reach - radius);
+  if (swept > 0.0) box.add(centre_x, centre_y, angle_distance + angle_half_width);
+  for (const HoleRow& hole : holes)
+    box.add(hole.x.value, hole.y.value, number_distance + 0.6 * number_size);
+
+  std::vector<std::string> caption = {
+      "Radius of bolt circle = " + report.radius.text,
+      "Bolt hole diameter = " + report.hole_diameter.text,
+      "Spacing between hole edges = " + report.spacing.text,
+      "Angular offset of first hole = " + report.angular_offset.text + " deg",
+      "Center of bolt circle = (" + report.x_offset.text + ", " + report.y_offset.text +
+          ")",
+      hole_count_text(holes.size()),
+  };
+  if (overlap) caption.emplace_back("HOLES WILL OVERLAP");
+  std::size_t longest = 0;
+  for (const std::string& line : caption) longest = std::max(longest, line.size());
+
+  const double margin = 0.5 * text_size;
+  const double caption_width = kCharacterWidth * text_size * static_cast<double>(longest);
+  const double caption_height =
+      kCaptionLineHeight * text_size * static_cast<double>(caption.size());
+  const double content_width = std::max(box.width(), caption_width);
+  const double view_x = box.min_x - (content_width - box.width()) / 2 - margin;
+  const double view_y = -box.max_y - margin;
+  const double view_width = content_width + 2 * margin;
+  const double view_height = box.height() + 2 * margin + caption_height;
+  if (!std::isfinite(view_x + view_y + view_width + view_height)) return std::nullopt;
+
+  Svg svg;
+  svg.reserve(1024 + 160 * holes.size());
+  svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"";
+  Svg view;
+  view.number(view_width);
+  const std::string view_width_text = view.take();
+  view.number(view_height);
+  const std::string view_height_text = view.take();
+  switch (scale) {
+    case Scale::kMillimetre:
+    case Scale::kInch: {
+      const std::string_view unit = scale == Scale::kMillimetre ? "mm" : "in";
+      svg << " width=\"" << view_width_text << unit << "\" height=\"" << view_height_text
+          << unit << '"';
+      break;
+    }
+    case Scale::kPage: {
+      const double page = kPageSizeMm / std::max(view_width, view_height);
+      svg << " width=\"";
+      svg.number(view_width * page) << "mm\" height=\"";
+      svg.number(view_height * page) << "mm\"";
+      break;
+    }
+  }
+  svg << " viewBox=\"";
+  svg.number(view_x) << " ";
+  svg.number(view_y) << " " << view_width_text << " " << view_height_text << "\">\n";
+  svg << "<title>Bolt circle: " << hole_count_text(holes.size()) << "</title>\n";
+  svg << "<rect x=\"";
+  svg.number(view_x) << "\" y=\"";
+  svg.number(view_y) << "\" width=\"" << view_width_text << "\" height=\""
+                     << view_height_text << "\" fill=\"" << kBackgroundColour << "\"/>\n";
+
+  // Everything placed in report units, +Y up.
+  const double line_width = 0.06 * text_size;
+  svg << "<g id=\"drawing\" transform=\"scale(1,-1)\" fill=\"none\" stroke-width=\"";
+  svg.number(line_width) << "\" stroke-linecap=\"round\">\n";
+
+  // The circle, its centre and the angular offset, about the centre.
+  svg << "<g id=\"centre\" transform=\"translate(" << report.x_offset.text << " "
+      << report.y_offset.text << ")\" stroke=\"" << kLineColour << "\">\n";
+  svg << "<circle id=\"bolt-circle\" r=\"" << unsigned_text(report.radius.text)
+      << "\" stroke-dasharray=\"";
+  svg.number(0.5 * text_size) << " ";
+  svg.number(0.3 * text_size) << "\"/>\n";
+  const double cross = 0.8 * text_size;
+  svg << "<path id=\"crosshairs\" d=\"M ";
+  svg.number(-cross) << " 0 H ";
+  svg.number(cross) << " M 0 ";
+  svg.number(-cross) << " V ";
+  svg.number(cross) << "\"/>\n";
+  svg << "<g id=\"angular-offset\" stroke=\"" << kOffsetColour << "\">\n";
+  svg << "<path d=\"M 0 0 H ";
+  svg.number(ray) << "\"/>\n";
+  svg << "<path d=\"M 0 0 H ";
+  svg.number(ray) << "\" transform=\"rotate(" << angle << ")\"/>\n";
+  // The arc from +X to the offset: the first dash of a circle, whose outline
+  // starts at +X and runs towards +Y, as long as the arc.
+  if (swept > 0.0) {
+    svg << "<circle r=\"";
+    svg.number(arc_radius) << "\"";
+    if (swept < 360.0) {
+      svg << " stroke-dasharray=\"";
+      svg.number(arc_radius * swept * kRadiansPerDegree) << " ";
+      svg.number(8 * arc_radius) << "\"";
+      if (offset < 0.0) svg << " transform=\"rotate(" << angle << ")\"";
+    }
+    svg << "/>\n";
+  }
+  svg << "</g>\n</g>\n";
+
+  // The holes.
+  svg << "<g id=\"holes\" fill=\"" << (overlap ? kOverlapColour : kHoleColour)
+      << "\" stroke=\"" << (overlap ? kOverlapEdgeColour : kHoleEdgeColour)
+      << "\" stroke-width=\"";
+  svg.number(0.5 * line_width) << "\">\n";
+  Svg half;
+  half.exact(hole_radius);
+  const std::string hole_radius_text = half.take();
+  for (const HoleRow& hole : holes) {
+    svg << "<circle id=\"hole-" << hole.number << "\" cx=\"" << hole.x.text << "\" cy=\""
+        << hole.y.text << "\" r=\"" << hole_radius_text << "\"/>\n";
+  }
+  svg << "</g>\n";
+
+  // Hole 1: a ring, and an arrow along the circle towards hole 2.
+  if (!holes.empty()) {
+    const HoleRow& first = holes.front();
+    svg << "<g id=\"first-hole\" transform=\"translate(" << report.x_offset.text << " "
+        << report.y_offset.text << ") rotate(" << first.angle.text << ") translate("
+        << report.radius.text << " 0)\" stroke=\"" << kInkColour << "\">\n";
+    svg << "<circle r=\"";
+    svg.number(ring_radius) << "\"/>\n";
+    if (radius > 0.0) {
+      const bool increasing =
+          holes.size() < 2 || holes[1].angle.value >= first.angle.value;
+      const double way =
+          (std::signbit(report.radius.value) ? -1.0 : 1.0) * (increasing ? 1.0 : -1.0);
+      const double wing = 0.3 * text_size;
+      const double back = way * (arrow_end - 0.5 * text_size);
+      svg << "<path id=\"numbering\" d=\"M 0 ";
+      svg.number(way * arrow_start) << " V ";
+      svg.number(way * arrow_end) << " M ";
+      svg.number(-wing) << " ";
+      svg.number(back) << " L 0 ";
+      svg.number(way * arrow_end) << " L ";
+      svg.number(wing) << " ";
+      svg.number(back) << "\"/>\n";
+    }
+    svg << "</g>\n";
+  }
+  svg << "</g>\n";
+
+  // Upright text, in the view's own coordinates (+Y down).
+  svg << "<g id=\"numbers\" font-family=\"sans-serif\" font-size=\"";
+  svg.number(number_size) << "\" text-anchor=\"middle\" dominant-baseline=\"central\" "
+                             "fill=\""
+                          << kInkColour << "\">\n";
+  // Each number beyond its hole, away from the centre: turned to the hole's
+  // angle, moved out, and turned back upright.
+  Svg out;
+  out.number(std::signbit(report.radius.value) && radius > 0.0 ? -number_distance
+                                                               : number_distance);
+  const std::string out_text = out.take();
+  for (const HoleRow& hole : holes) {
+    svg << "<text transform=\"translate(" << hole.x.text << " " << negated(hole.y.text)
+        << ") rotate(" << negated(hole.angle.text) << ") translate(" << out_text
+        << " 0) rotate(" << hole.angle.text << ")\">" << hole.number << "</text>\n";
+  }
+  svg << "</g>\n";
+
+  if (swept > 0.0) {
+    const double middle = std::copysign(swept, offset) / 2;
+    svg << "<text id=\"offset-angle\" font-family=\"sans-serif\" font-size=\"";
+    svg.number(angle_size) << "\" text-anchor=\"middle\" "
+                              "dominant-baseline=\"central\" fill=\""
+                           << kOffsetColour << "\" transform=\"translate("
+                           << report.x_offset.text << " " << negated(report.y_offset.text)
+                           << ") rotate(";
+    svg.exact(-middle) << ") translate(";
+    svg.number(angle_distance) << " 0) rotate(";
+    svg.exact(middle) << ")\">" << angle << "\xC2\xB0</text>\n";
+  }
+
+  svg << "<g id=\"caption\" font-family=\"sans-serif\" font-size=\"";
+  svg.number(text_size) << "\" fill=\"" << kInkColour << "\">\n";
+  double line_y = -box.min_y + margin;
+  for (std::size_t i = 0; i < caption.size(); ++i) {
+    line_y += kCaptionLineHeight * text_size;
+    svg << "<text x=\"";
+    svg.number(view_x + margin) << "\" y=\"";
+    svg.number(line_y - 0.4 * text_size) << "\"";
+    if (overlap && i + 1 == caption.size())
+      svg << " id=\"overlap\" fill=\"" << kOverlapColour << "\" font-weight=\"bold\"";
+    svg << ">" << caption[i] << "</text>\n";
+  }
+  svg << "</g>\n</svg>\n";
+  return svg.take();
+}
+
+}  // namespace plot

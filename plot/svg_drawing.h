@@ -1,0 +1,52 @@
+// The drawing of a report as a standalone SVG picture: no script, no external
+// reference, numbers written the same on every platform.
+//
+//   draw_svg(report, Scale::kMillimetre)
+//     -> <svg ... width="9.6mm" height="12.1mm" viewBox="-5.8 -5.3 9.6 12.1">
+//
+// The viewBox is in the report's length unit. A group flips Y so that +Y is up,
+// and in it:
+//   - the bolt circle, dashed, its centre with crosshairs, a line along +X from
+//     the centre and one at the angular offset, with the angle between them;
+//   - each hole as <circle id="hole-N" cx="X" cy="Y" r="D/2">, X and Y the
+//     report's own text and D/2 the hole diameter halved exactly; blue, or red
+//     when the spacing has a minus sign (the holes overlap);
+//   - a ring round hole 1 and an arrow beside it towards hole 2.
+// Outside the group, upright: each hole's number beyond it, away from the
+// centre, and under the circle a caption with the head's values, "HOLES WILL
+// OVERLAP" added in red when they do. Text is sized from the view, so it reads
+// the same whatever the report's unit; a margin keeps everything inside the
+// view whatever the offsets. A report without rows draws the circle alone.
+//
+// With Scale::kMillimetre or kInch the width and height are that unit times the
+// viewBox's (the same digits): one report unit is one millimetre or one inch,
+// and a print at 100 % is a drilling template. With Scale::kPage the larger of
+// the two is 180 mm, which fits an A4 or Letter page inside its margins.
+
+#ifndef PLOT_SVG_DRAWING_H_
+#define PLOT_SVG_DRAWING_H_
+
+#include <optional>
+#include <string>
+
+#include "plot/report_reader.h"
+
+namespace plot {
+
+enum class Scale { kPage, kMillimetre, kInch };
+
+// The colours of the drawing, as written in the SVG.
+inline constexpr char kHoleColour[] = "#2b6cb0";
+inline constexpr char kOverlapColour[] = "#c53030";
+inline constexpr char kBackgroundColour[] = "#ffffff";
+
+// The larger side of a drawing at Scale::kPage, in millimetres.
+inline constexpr double kPageSizeMm = 180.0;
+
+// The drawing, or nothing when its view reaches beyond the range of a double
+// (a report of numbers near 1e308).
+std::optional<std::string> draw_svg(const Report& report, Scale scale);
+
+}  // namespace plot
+
+#endif  // PLOT_SVG_DRAWING_H_

@@ -1,0 +1,321 @@
+#include "plot/svg_drawing.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "plot/svg_read_back.h"
+#include "plot/test_reports.h"
+
+namespace plot {
+namespace {
+
+using plot_test::Element;
+using plot_test::elements;
+using plot_test::number;
+using plot_test::report_text;
+
+Report read(const calc::BoltCircle& circle) {
+  ReadError error;
+  std::optional<Report> report = read_report(report_text(circle), error);
+  EXPECT_TRUE(report) << error.line << ": " << error.message;
+  return report.value_or(Report{});
+}
+
+std::string draw(const Report& report, Scale scale = Scale::kPage) {
+  std::optional<std::string> svg = draw_svg(report, scale);
+  EXPECT_TRUE(svg);
+  return svg.value_or("");
+}
+
+// What the holes and the view must show of any report: each hole's circle at
+// the report's digits, +Y up, inside the view with its number.
+void expect_true_to_the_report(const Report& report, const std::string& svg) {
+  const std::size_t drawing = svg.find("<g id=\"drawing\" transform=\"scale(1,-1)\"");
+  const std::size_t holes = svg.find("<g id=\"holes\"");
+  const std::size_t holes_end = svg.find("</g>", holes);
+  const std::size_t drawing_end = svg.find("<g id=\"numbers\"");
+  ASSERT_NE(drawing, std::string::npos);
+  ASSERT_NE(holes, std::string::npos);
+  ASSERT_LT(drawing, holes);
+  ASSERT_LT(holes_end, drawing_end);
+
+  const plot_test::ViewBox view = plot_test::view_box(svg);
+  const std::vector<Element> circles = elements(svg, "circle");
+  std::size_t hole_circles = 0;
+  for (const Element& circle : circles) {
+    if (circle.position < holes || circle.position > holes_end) continue;
+    ASSERT_LT(hole_circles, report.holes.size());
+    const HoleRow& row = report.holes[hole_circles++];
+    std::map<std::string, std::string> attributes = circle.attributes;
+    EXPECT_EQ(attributes["id"], "hole-" + std::to_string(row.number));
+    EXPECT_EQ(attributes["cx"], row.x.text);
+    EXPECT_EQ(attributes["cy"], row.y.text);
+    const double radius = number(attributes["r"]);
+    EXPECT_EQ(2 * radius, std::fabs(report.hole_diameter.value)) << attributes["r"];
+    // Inside the view, whose Y runs down.
+    EXPECT_GE(row.x.value - radius, view.x);
+    EXPECT_LE(row.x.value + radius, view.x + view.width);
+    EXPECT_GE(-row.y.value - radius, view.y);
+    EXPECT_LE(-row.y.value + radius, view.y + view.height);
+  }
+  EXPECT_EQ(hole_circles, report.holes.size());
+
+  const Element bolt_circle = plot_test::element_by_id(svg, "circle", "bolt-circle");
+  EXPECT_EQ(number(bolt_circle.attributes.at("r")), std::fabs(report.radius.value));
+  EXPECT_NE(bolt_circle.attributes.count("stroke-dasharray"), 0u);
+  const Element centre = plot_test::element_by_id(svg, "g", "centre");
+  EXPECT_EQ(centre.attributes.at("transform"),
+            "translate(" + report.x_offset.text + " " + report.y_offset.text + ")");
+  const double radius = std::fabs(report.radius.value);
+  EXPECT_GE(report.x_offset.value - radius, view.x);
+  EXPECT_LE(report.x_offset.value + radius, view.x + view.width);
+  EXPECT_GE(-report.y_offset.value - radius, view.y);
+  EXPECT_LE(-report.y_offset.value + radius, view.y + view.height);
+
+  // One number for each hole, placed from the hole's own digits.
+  const std::vector<Element> texts = elements(svg, "text");
+  std::size_t numbers = 0;
+  for (const Element& text : texts) {
+    if (text.position < drawing_end) continue;
+    if (numbers == report.holes.size()) break;
+    const HoleRow& row = report.holes[numbers++];
+    EXPECT_EQ(text.text, std::to_string(row.number));
+    std::string place = "translate(" + row.x.text + " ";
+    if (row.y.text.starts_with('-')) {
+      place += row.y.text.substr(1);
+    } else {
+      place.append("-").append(row.y.text);
+    }
+    place += ") rotate(";
+    EXPECT_TRUE(text.attributes.at("transform").starts_with(place))
+        << text.attributes.at("transform");
+  }
+  EXPECT_EQ(numbers, report.holes.size());
+}
+
+TEST(SvgDrawingTest, EachHoleAtItsReportRowWithHalfTheDiameter) {
+  const struct {
+    const char* what;
+    calc::BoltCircle circle;
+  } kCases[] = {
+      {"the README's session", plot_test::kSession},
+      {"the defaults", {}},
+      {"four holes, -0.0000 among the coordinates", {.holes = 4}},
+      {"one hole", {.holes = 1, .angular_offset = -30.0}},
+      {"far from the origin", {.holes = 6, .x_offset = 1e6, .y_offset = -2.5e5}},
+      {"a negative radius", {.holes = 5, .radius = -3.0, .hole_diameter = 0.2}},
+      {"a negative diameter", {.holes = 3, .hole_diameter = -0.4}},
+      {"holes of diameter 0", {.holes = 7, .hole_diameter = 0.0}},
+      {"radius 0: every hole at the centre", {.holes = 3, .radius = 0.0}},
+      {"a hole diameter of odd digits", {.holes = 5, .hole_diameter = 0.3333}},
+      {"large offset, angles beyond 360",
+       {.holes = 4, .hole_diameter = 0.1, .angular_offset = 350.0}},
+      {"tiny", {.holes = 5, .radius = 0.001, .hole_diameter = 0.0002}},
+      {"holes much larger than the circle",
+       {.holes = 3, .radius = 0.1, .hole_diameter = 9}},
+      {"a hole count of 32767", {.holes = 32767, .radius = 5000.0}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const Report report = read(c.circle);
+    for (Scale scale : {Scale::kPage, Scale::kMillimetre, Scale::kInch}) {
+      const std::string svg = draw(report, scale);
+      expect_true_to_the_report(report, svg);
+    }
+  }
+}
+
+TEST(SvgDrawingTest, OverlappingHolesInTheWarningColour) {
+  const struct {
+    calc::BoltCircle circle;
+    bool overlap;
+  } kCases[] = {
+      {{.holes = 6, .radius = 1.0, .hole_diameter = 1.5}, true},
+      {{.holes = 6, .radius = 1.0, .hole_diameter = 1.0}, false},  // they touch
+      {{.holes = 1}, true},
+      {{.holes = 1, .hole_diameter = 0.0}, true},  // spacing -0.0000
+      {{.holes = 8, .radius = 2.5}, false},
+      {{.holes = -4}, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.circle.holes << " holes, diameter " << c.circle.hole_diameter);
+    const std::string svg = draw(read(c.circle));
+    const Element holes = plot_test::element_by_id(svg, "g", "holes");
+    EXPECT_EQ(holes.attributes.at("fill"), c.overlap ? kOverlapColour : kHoleColour);
+    const Element warning = plot_test::element_by_id(svg, "text", "overlap");
+    EXPECT_EQ(warning.text, c.overlap ? "HOLES WILL OVERLAP" : "");
+    if (c.overlap) {
+      EXPECT_EQ(warning.attributes.at("fill"), kOverlapColour);
+    }
+  }
+}
+
+TEST(SvgDrawingTest, CaptionHoldsTheHeadsValues) {
+  const Report report = read(plot_test::kSession);
+  const std::string svg = draw(report);
+  std::vector<std::string> lines;
+  for (const Element& text : elements(svg, "text"))
+    if (text.position > svg.find("<g id=\"caption\"")) lines.push_back(text.text);
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "Radius of bolt circle = 2.5000",
+                       "Bolt hole diameter = 0.5000",
+                       "Spacing between hole edges = 1.4134",
+                       "Angular offset of first hole = 22.5000 deg",
+                       "Center of bolt circle = (-1.0000, 0.0000)",
+                       "8 holes",
+                   }));
+  EXPECT_EQ(plot_test::element_by_id(svg, "text", "offset-angle").text,
+            "22.5000\xC2\xB0");
+  EXPECT_NE(svg.find("<title>Bolt circle: 8 holes</title>"), std::string::npos);
+}
+
+TEST(SvgDrawingTest, HoleOneMarkedWithTheWayOfNumbering) {
+  const Report report = read(plot_test::kSession);
+  const std::string svg = draw(report);
+  const Element first = plot_test::element_by_id(svg, "g", "first-hole");
+  EXPECT_EQ(first.attributes.at("transform"),
+            "translate(-1.0000 0.0000) rotate(22.5000) translate(2.5000 0)");
+  // Turned to hole 1, the arrow runs along +Y: towards hole 2, at a larger angle.
+  const Element arrow = plot_test::element_by_id(svg, "path", "numbering");
+  const std::string& path = arrow.attributes.at("d");
+  ASSERT_TRUE(path.starts_with("M 0 ")) << path;
+  std::size_t used = 0;
+  const double start = number(std::string_view(path).substr(4), &used);
+  const double end = number(std::string_view(path).substr(4 + used + 3));
+  EXPECT_GT(start, 0.25);
+  EXPECT_GT(end, start);
+
+  // With a negative radius hole 1 lies opposite its angle, and the arrow turns.
+  const std::string flipped = draw(read({.holes = 8, .radius = -2.5}));
+  const std::string flipped_path =
+      plot_test::element_by_id(flipped, "path", "numbering").attributes.at("d");
+  EXPECT_TRUE(flipped_path.starts_with("M 0 -")) << flipped_path;
+}
+
+TEST(SvgDrawingTest, NoRowsDrawTheCircleAlone) {
+  const Report report = read({.holes = -4, .radius = 2.0});
+  ASSERT_TRUE(report.holes.empty());
+  const std::string svg = draw(report);
+  EXPECT_EQ(plot_test::element_by_id(svg, "circle", "bolt-circle").attributes.at("r"),
+            "2.0000");
+  EXPECT_EQ(plot_test::element_by_id(svg, "g", "first-hole").attributes.size(), 0u);
+  EXPECT_EQ(svg.find("id=\"hole-"), std::string::npos);
+  EXPECT_NE(svg.find(">No holes</text>"), std::string::npos);
+  expect_true_to_the_report(report, svg);
+}
+
+TEST(SvgDrawingTest, TrueSizeMakesOneReportUnitOneMillimetreOrInch) {
+  const Report report = read(plot_test::kSession);
+  const plot_test::ViewBox view = plot_test::view_box(draw(report));
+  for (const auto& [scale, unit] :
+       {std::pair{Scale::kMillimetre, "mm"}, std::pair{Scale::kInch, "in"}}) {
+    SCOPED_TRACE(unit);
+    const std::string svg = draw(report, scale);
+    Element root = elements(svg, "svg").at(0);
+    const plot_test::ViewBox true_size = plot_test::view_box(svg);
+    EXPECT_EQ(true_size.width, view.width);
+    std::size_t used = 0;
+    EXPECT_EQ(number(root.attributes["width"], &used), true_size.width);
+    EXPECT_EQ(root.attributes["width"].substr(used), unit);
+    EXPECT_EQ(number(root.attributes["height"], &used), true_size.height);
+    EXPECT_EQ(root.attributes["height"].substr(used), unit);
+  }
+  // At page size the larger side is 180 mm, the other in proportion.
+  Element root = elements(draw(report), "svg").at(0);
+  const double width = number(root.attributes["width"]);
+  const double height = number(root.attributes["height"]);
+  EXPECT_TRUE(root.attributes["width"].ends_with("mm"));
+  EXPECT_DOUBLE_EQ(std::max(width, height), kPageSizeMm);
+  EXPECT_NEAR(width / height, view.width / view.height, 1e-6);
+}
+
+TEST(SvgDrawingTest, TextSizedFromTheView) {
+  // The same pattern in units a thousand times smaller: the same picture.
+  const std::string large =
+      draw(read({.holes = 6, .radius = 1000.0, .hole_diameter = 300}));
+  const std::string small = draw(read({.holes = 6, .radius = 1.0, .hole_diameter = 0.3}));
+  const double large_view = plot_test::view_box(large).width;
+  const double small_view = plot_test::view_box(small).width;
+  EXPECT_NEAR(large_view / small_view, 1000.0, 1e-6);
+  for (const char* group : {"numbers", "caption"}) {
+    const double large_size =
+        number(plot_test::element_by_id(large, "g", group).attributes.at("font-size"));
+    const double small_size =
+        number(plot_test::element_by_id(small, "g", group).attributes.at("font-size"));
+    EXPECT_NEAR(large_size / small_size, 1000.0, 1e-6) << group;
+    EXPECT_GT(small_size, small_view / 100) << group;
+  }
+}
+
+TEST(SvgDrawingTest, StandaloneAndLinearInTheHoles) {
+  const std::string svg = draw(read(plot_test::kSession));
+  EXPECT_TRUE(svg.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg "));
+  EXPECT_TRUE(svg.ends_with("</svg>\n"));
+  for (const char* reference : {"<script", "href", "url(", "@import", "<image", "<style",
+                                "<foreignObject", " onload", " onclick"})
+    EXPECT_EQ(svg.find(reference), std::string::npos) << reference;
+
+  // Each hole adds its circle and its number, and no more.
+  const std::size_t one = draw(read({.holes = 1, .radius = 5000.0})).size();
+  for (int holes : {10, 100, 1000, 10000, 32767}) {
+    const std::size_t size =
+        draw(read({.holes = static_cast<valio::cf_int_t>(holes), .radius = 5000.0}))
+            .size();
+    EXPECT_LE(size - one, static_cast<std::size_t>(holes - 1) * 220) << holes;
+  }
+}
+
+// Drawings checked by eye in a browser and kept as they were drawn: every
+// build, native, cross or emulated, must give the same bytes. Remade with the
+// built programs, e.g. boltcircle-plot --unit mm KESTRAMO.DAT overlap_mm.svg.
+TEST(SvgDrawingTest, TheSameBytesOnEveryPlatform) {
+  const struct {
+    const char* file;
+    calc::BoltCircle circle;
+    Scale scale;
+  } kCases[] = {
+      {"session.svg", plot_test::kSession, Scale::kPage},
+      {"overlap_mm.svg",
+       {.holes = 6, .radius = 1.0, .hole_diameter = 1.5},
+       Scale::kMillimetre},
+      {"negative_offset_in.svg",
+       {.holes = 5,
+        .radius = 10.0,
+        .hole_diameter = 1.0,
+        .angular_offset = -40.0,
+        .x_offset = 3.0,
+        .y_offset = 2.0},
+       Scale::kInch},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.file);
+    std::ifstream in(std::string(PLOT_TESTDATA_DIR) + "/" + c.file, std::ios::binary);
+    ASSERT_TRUE(in);
+    std::stringstream kept;
+    kept << in.rdbuf();
+    EXPECT_EQ(draw(read(c.circle), c.scale), kept.str());
+  }
+}
+
+TEST(SvgDrawingTest, ViewBeyondTheRangeOfDoublesIsNoDrawing) {
+  // A circle of radius 1e308 about x = 1e308 reaches x = 2e308.
+  std::string huge(1, '1');
+  huge.append(308, '0').append(".0000");
+  std::string text = plot_test::report_text({.holes = 2});
+  text = plot_test::replaced(text, "circle = 1.0000", "circle = " + huge);
+  text = plot_test::replaced(text, "X offset of bolt circle center = 0.0000",
+                             "X offset of bolt circle center = " + huge);
+  ReadError error;
+  const std::optional<Report> report = read_report(text, error);
+  ASSERT_TRUE(report) << error.message;
+  EXPECT_EQ(report->radius.value, 1e308);
+  EXPECT_FALSE(draw_svg(*report, Scale::kPage));
+}
+
+}  // namespace
+}  // namespace plot
