@@ -191,6 +191,10 @@ TEST_F(ReportFileTest, PathsThatCannotBeReplacedFailToOpenWithTheirReason) {
 }
 
 TEST_F(ReportFileTest, AWriteBeyondAFileSizeLimitFailsAndLeavesTheEarlierFile) {
+#ifdef BOLTCIRCLE_TESTS_UNDER_EMULATOR
+  GTEST_SKIP() << "qemu-user restarts a write that the file-size limit interrupts, "
+                  "without end; the native build runs this";
+#endif
   std::ofstream(report_, std::ios::binary) << "earlier";
   // In a child, so that the limit and the ignored SIGXFSZ stay there. Its
   // status: 0 when write or commit failed with EFBIG, else 1.

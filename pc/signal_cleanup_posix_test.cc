@@ -54,6 +54,10 @@ Ended in_child(Body body) {
 class SignalCleanup : public testing::Test {
  protected:
   void SetUp() override {
+#ifdef BOLTCIRCLE_TESTS_UNDER_EMULATOR
+    GTEST_SKIP() << "qemu-user does not deliver a signal raised in its own handler "
+                    "to a forked child; the native build runs this";
+#endif
     char name[] = "/tmp/signal_cleanup_test_XXXXXX";
     ASSERT_NE(::mkdtemp(name), nullptr);
     dir_ = name;
