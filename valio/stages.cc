@@ -1,8 +1,11 @@
 #include "valio/stages.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <system_error>
 #include <type_traits>
 
 #include "valio/decimals.h"
@@ -13,6 +16,23 @@ namespace {
 
 // Intermediate results keep a 64-bit significand where the host offers one.
 using extended = long double;
+
+// 10^n correctly rounded. The C library's pow is not on every host (mingw-w64's
+// misses by an ulp for most n), and the digits printed follow from it; the
+// decimal text "1en" reads back correctly rounded everywhere. False when 10^n
+// is beyond the range of a double.
+bool power_of_ten(int n, double& power) {
+  char text[8];
+  const int length = std::snprintf(text, sizeof text, "1e%d", n);
+  const auto read = std::from_chars(text, text + length, power);
+  return read.ec == std::errc{};
+}
+
+extended power_of_ten_extended(int n) {
+  char text[8];
+  std::snprintf(text, sizeof text, "1e%d", n);
+  return std::strtold(text, nullptr);
+}
 
 template <typename Floating>
 void write_engineering_of(Floating value, ValueText& number) {
@@ -26,9 +46,9 @@ void write_engineering_of(Floating value, ValueText& number) {
   auto exponent = static_cast<std::int16_t>(std::floor(std::log10(double{magnitude})));
   // Below the normal range 10^-exponent lies beyond a double; the extended
   // range still holds it.
-  const double power = std::pow(10.0, -static_cast<double>(exponent));
+  double power = 0;
   const extended scale =
-      std::isfinite(power) ? extended{power} : std::pow(10.0L, -exponent);
+      power_of_ten(-exponent, power) ? extended{power} : power_of_ten_extended(-exponent);
   auto mantissa = static_cast<Floating>(magnitude * scale);
   while (exponent % 3 != 0 || mantissa < 1) {
     mantissa = static_cast<Floating>(mantissa * extended{10});

@@ -195,7 +195,10 @@ void sweep_engineering(const char* spec, double relative_precision) {
       EXPECT_EQ(e.mantissa.substr(e.mantissa[0] == '-'), "1000");
     }
     const long double scale = std::pow(10.0L, e.exponent);
-    const long double back = mantissa * scale;
+    // Read back whole, so that the error is the printer's alone and not also
+    // that of a power of ten computed in long double.
+    const long double back =
+        std::strtold((e.mantissa + "e" + std::to_string(e.exponent)).c_str(), nullptr);
     EXPECT_LE(std::fabs(back - value),
               1e-9L * scale + relative_precision * std::fabs(value));
   }
