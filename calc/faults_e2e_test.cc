@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -45,7 +46,9 @@ class Faults : public testing::Test {
     fs::permissions(work(), fs::perms::owner_all, fs::perm_options::add);
   }
 
-  fs::path program() const { return root_ / "bin" / "boltcircle"; }
+  fs::path program() const {
+    return root_ / "bin" / fs::path(BOLTCIRCLE_PATH).filename();
+  }
   fs::path work() const { return root_ / "work"; }
   fs::path report_path() const { return work() / "KESTRAMO.DAT"; }
   std::string report() const {
@@ -55,7 +58,7 @@ class Faults : public testing::Test {
   ChildOutcome run(ChildRun setup) {
     setup.dir = work();
     setup.io = root_ / "io";
-    const ChildOutcome outcome = calc_e2e::run_program(program().c_str(), setup);
+    const ChildOutcome outcome = calc_e2e::run_program(program().string().c_str(), setup);
     EXPECT_TRUE(outcome.exited) << "ended by signal " << outcome.status;
     EXPECT_EQ(outcome.errors, "");
     return outcome;
@@ -72,12 +75,22 @@ TEST_F(Faults, AReportThatCannotBeOpenedFailsWithStatus1) {
   std::ofstream(report_path(), std::ios::binary) << earlier;
   fs::permissions(report_path(),
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+#ifdef _WIN32
+  // Wine run as root writes read-only files all the same, as root may.
+  if (std::FILE* probe = std::fopen(report_path().string().c_str(), "ab")) {
+    std::fclose(probe);
+    GTEST_SKIP() << "this host lets the tests' user write a read-only file";
+  }
+#endif
   ChildOutcome outcome = run({.answers = "\n", .unprivileged = true});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.console, kDialogue + kOpenFailed);
   EXPECT_EQ(report(), earlier);
   fs::remove(report_path());
 
+#ifdef _WIN32
+  GTEST_SKIP() << "a Windows directory has no permission bits that keep files out";
+#endif
   // A working directory where no file can be made.
   fs::permissions(
       work(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
@@ -108,6 +121,12 @@ TEST_F(Faults, AConsoleThatCannotBeWrittenLeavesTheReportAndTheStatus) {
     };
     for (const auto& c : cases) {
       SCOPED_TRACE(c.what);
+      if (c.stdout_as == ChildRun::Stdout::kFull && !calc_e2e::have_full_device()) {
+        std::printf(
+            "skipped \"%s\": this host has no device on which every write fails\n",
+            c.what);
+        continue;
+      }
       fs::remove(report_path());
       const ChildOutcome outcome = run({.answers = answers, .stdout_as = c.stdout_as});
       EXPECT_EQ(outcome.status, 0);

@@ -62,7 +62,7 @@ TEST(Report, WideNumbersPrintWholeAndPushTheRowRight) {
 
 TEST(Report, WriteErrorsAreReported) {
   std::FILE* full = std::fopen("/dev/full", "wb");
-  ASSERT_NE(full, nullptr);
+  if (full == nullptr) GTEST_SKIP() << "no /dev/full, on which every write fails";
   std::setvbuf(full, nullptr, _IONBF, 0);
   const BoltCircle circle;
   EXPECT_FALSE(write_report(full, circle, layout(circle)));
