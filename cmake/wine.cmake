@@ -1,0 +1,24 @@
+# The wine prefix of this build tree, made at configure time, and the emulator
+# that runs the tests' Windows programs in it (cmake/wine_run.sh).
+
+find_program(WINE_PROGRAM NAMES wine wine64 REQUIRED)
+find_program(WINESERVER_PROGRAM NAMES wineserver wineserver64
+  HINTS /usr/lib/wine)
+set(BOLTCIRCLE_WINEPREFIX ${PROJECT_BINARY_DIR}/wineprefix)
+
+if(NOT EXISTS ${BOLTCIRCLE_WINEPREFIX}/system.reg)
+  message(STATUS "Making the wine prefix ${BOLTCIRCLE_WINEPREFIX}")
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${BOLTCIRCLE_WINEPREFIX} WINEDEBUG=-all
+      ${WINE_PROGRAM} wineboot -i
+    INPUT_FILE /dev/null OUTPUT_QUIET ERROR_QUIET)
+  if(WINESERVER_PROGRAM)
+    # wineboot returns before the prefix is written out.
+    execute_process(
+      COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${BOLTCIRCLE_WINEPREFIX}
+        ${WINESERVER_PROGRAM} -w)
+  endif()
+endif()
+
+set(CMAKE_CROSSCOMPILING_EMULATOR
+  sh ${PROJECT_SOURCE_DIR}/cmake/wine_run.sh ${WINE_PROGRAM} ${BOLTCIRCLE_WINEPREFIX})
