@@ -1,7 +1,7 @@
 // The PC platform that the calculator was written for: the interval timer and
 // speaker ports, the millisecond clock and the text-screen service. The run
 // talks to it only through this interface; pc_posix.cc provides it on POSIX
-// hosts and tests substitute a recording fake.
+// hosts, pc_win32.cc on Windows, and tests substitute a recording fake.
 
 #ifndef PC_PC_H_
 #define PC_PC_H_
@@ -40,7 +40,8 @@ Pc& host();
 // Readies the standard streams for a run. A standard descriptor that is
 // closed is opened on the null device, so that the report cannot take its
 // number and receive the dialogue; and a console whose reader has gone makes
-// writes fail instead of ending the program.
+// writes fail instead of ending the program. On Windows the streams are also
+// put in binary mode: the program writes its own CR LF line ends.
 void prepare_standard_streams();
 
 }  // namespace pc
