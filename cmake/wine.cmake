@@ -22,3 +22,10 @@ endif()
 
 set(CMAKE_CROSSCOMPILING_EMULATOR
   sh ${PROJECT_SOURCE_DIR}/cmake/wine_run.sh ${WINE_PROGRAM} ${BOLTCIRCLE_WINEPREFIX})
+
+# Listing a test program's cases starts wine, and with it the prefix's wine
+# server when none is running: on a busy machine that takes longer than
+# GoogleTest's default of 5 seconds.
+function(gtest_discover_tests)
+  _gtest_discover_tests(${ARGV} DISCOVERY_TIMEOUT 60)
+endfunction()
