@@ -37,9 +37,12 @@ SECURITY_ATTRIBUTES inheritable() {
   return attributes;
 }
 
+// Shared for deletion as well: under wine a child may be reported ended while
+// its handles are still being closed, and the next run removes these files.
 Handle open_file(const fs::path& path, DWORD access, DWORD disposition) {
   SECURITY_ATTRIBUTES attributes = inheritable();
-  return Handle(::CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
+  return Handle(::CreateFileW(path.c_str(), access,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               &attributes, disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
