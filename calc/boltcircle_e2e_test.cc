@@ -113,6 +113,8 @@ TEST_F(Boltcircle, FailsWhenTheReportCannotBeOpened) {
 }
 
 TEST_F(Boltcircle, FailsWhenTheReportCannotBeWritten) {
+  if (!have_full_device())
+    GTEST_SKIP() << "this host has no device on which every write fails (/dev/full)";
   fs::create_symlink("/dev/full", dir_.path() / "KESTRAMO.DAT");
   const Outcome outcome =
       run("\n", "boltcircle: KESTRAMO.DAT: No space left on device\n");

@@ -9,12 +9,15 @@
 // as root, from a copy in a directory that nobody can reach.
 
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <sched.h>
+#include <sys/mount.h>
+#endif
 
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -52,7 +55,9 @@ class Faults : public testing::Test {
   }
   // The scratch directory must be writable again to be removed.
   void TearDown() override {
+#ifndef _WIN32
     if (mounted_) ::umount2(work().c_str(), MNT_DETACH);
+#endif
     fs::permissions(work(), fs::perms::owner_all, fs::perm_options::add);
   }
 
@@ -81,9 +86,10 @@ class Faults : public testing::Test {
   ChildOutcome run_any(ChildRun setup) {
     setup.dir = work();
     setup.io = root_ / "io";
-    return calc_e2e::run_program(program().c_str(), setup);
+    return calc_e2e::run_program(program().string().c_str(), setup);
   }
 
+#ifndef _WIN32
   // Mounts a tmpfs of `size` on the working directory, in a mount namespace
   // of this test's process, so that nothing outside it sees the mount; false
   // (with the reason in `why`) where this process may not.
@@ -105,6 +111,7 @@ class Faults : public testing::Test {
     mounted_ = true;
     return true;
   }
+#endif
 
   calc::ScratchDir scratch_{"boltcircle_faults"};
   const fs::path& root_ = scratch_.path();
@@ -122,6 +129,13 @@ TEST_F(Faults, AReportThatCannotBeOpenedFailsWithStatus1) {
   std::ofstream(report_path(), std::ios::binary) << earlier;
   fs::permissions(report_path(),
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+#ifdef _WIN32
+  // Wine run as root writes read-only files all the same, as root may.
+  if (std::FILE* probe = std::fopen(report_path().string().c_str(), "ab")) {
+    std::fclose(probe);
+    GTEST_SKIP() << "this host lets the tests' user write a read-only file";
+  }
+#endif
   ChildOutcome outcome = run({.answers = "\n", .unprivileged = true},
                              "boltcircle: KESTRAMO.DAT: Permission denied\n");
   EXPECT_EQ(outcome.status, 1);
@@ -141,6 +155,9 @@ TEST_F(Faults, AReportThatCannotBeOpenedFailsWithStatus1) {
   fs::permissions(work(), fs::perms::others_write | fs::perms::group_write,
                   fs::perm_options::remove);
 
+#ifdef _WIN32
+  GTEST_SKIP() << "a Windows directory has no permission bits that keep files out";
+#endif
   // A working directory where no file can be made.
   fs::permissions(
       work(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
@@ -152,6 +169,8 @@ TEST_F(Faults, AReportThatCannotBeOpenedFailsWithStatus1) {
   EXPECT_FALSE(fs::exists(report_path()));
 }
 
+// A full disk, a file-size limit, links, modes and signals are POSIX's.
+#ifndef _WIN32
 TEST_F(Faults, AFullDiskKeepsTheEarlierReport) {
   std::string why;
   if (!mount_small_disk("8k", why)) GTEST_SKIP() << why;
@@ -246,6 +265,8 @@ TEST_F(Faults, ASignalDuringTheReportLeavesTheEarlierOneOrTheWholeNewOne) {
   EXPECT_GT(ended_by_signal, 0) << completed << " runs completed first";
 }
 
+#endif  // _WIN32
+
 TEST_F(Faults, AConsoleThatCannotBeWrittenLeavesTheReportAndTheStatus) {
   for (const char* answers : {"4\n", "1\n"}) {
     SCOPED_TRACE(std::string("answers ") + answers);
@@ -266,6 +287,12 @@ TEST_F(Faults, AConsoleThatCannotBeWrittenLeavesTheReportAndTheStatus) {
     };
     for (const auto& c : cases) {
       SCOPED_TRACE(c.what);
+      if (c.stdout_as == ChildRun::Stdout::kFull && !calc_e2e::have_full_device()) {
+        std::printf(
+            "skipped \"%s\": this host has no device on which every write fails\n",
+            c.what);
+        continue;
+      }
       fs::remove(report_path());
       const ChildOutcome outcome = run({.answers = answers, .stdout_as = c.stdout_as});
       EXPECT_EQ(outcome.status, 0);

@@ -104,7 +104,7 @@ TEST(Report, RowsAreThoseOfPrintf) {
 
 TEST(Report, WriteErrorsAreReportedWithTheirReason) {
   std::FILE* full = std::fopen("/dev/full", "wb");
-  ASSERT_NE(full, nullptr);
+  if (full == nullptr) GTEST_SKIP() << "no /dev/full, on which every write fails";
   std::setvbuf(full, nullptr, _IONBF, 0);
   const BoltCircle circle;
   EXPECT_EQ(write_report(full, circle, layout(circle)), ENOSPC);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -53,7 +54,7 @@ class RunTest : public testing::Test {
   }
 
   // How often the speaker gate was opened.
-  long tones() const {
+  std::ptrdiff_t tones() const {
     const auto calls = pc_.port_calls();
     return std::count_if(calls.begin(), calls.end(), [](const pc::FakePcCall& call) {
       return call.kind == pc::FakePcCall::Kind::kOut &&
@@ -122,6 +123,9 @@ TEST_F(RunTest, AReportThatCannotBeOpenedFailsWithTheTone) {
 }
 
 TEST_F(RunTest, AReportThatCannotBeWrittenFailsWithTheTone) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no device on which every write fails (/dev/full)";
+#endif
   fs::create_symlink("/dev/full", report_path());
   EXPECT_EQ(run_with("\n"), kReportFailed);
   EXPECT_EQ(console_,

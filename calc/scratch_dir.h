@@ -8,7 +8,11 @@
 #define CALC_SCRATCH_DIR_H_
 
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -20,7 +24,7 @@ class ScratchDir {
  public:
   explicit ScratchDir(const std::string& prefix)
       : path_(std::filesystem::temp_directory_path() /
-              (prefix + "_" + std::to_string(::getpid()) + "_" + test_name())) {
+              (prefix + "_" + std::to_string(process_id()) + "_" + test_name())) {
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }
@@ -34,6 +38,13 @@ class ScratchDir {
   const std::filesystem::path& path() const { return path_; }
 
  private:
+  static long process_id() {
+#ifdef _WIN32
+    return ::_getpid();
+#else
+    return ::getpid();
+#endif
+  }
   static std::string test_name() {
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
     return test == nullptr ? "outside_a_test"

@@ -7,6 +7,11 @@
 // in force) and writes the exit status to a file, then idles so that the pane
 // keeps its last screen. Every byte sent to the pane is kept as well. Waits
 // poll the pane with a bound instead of sleeping fixed amounts.
+//
+// Built with BOLTCIRCLE_COMMAND, the tests run that shell command instead of
+// the program at BOLTCIRCLE_PATH: the Windows program under wine, whose
+// console wine draws into the pane. Its tone is a sound of the host's, never
+// the terminal's bell (BOLTCIRCLE_TONE_RINGS_BELL 0).
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -277,7 +282,14 @@ class TerminalRun : public testing::Test {
   std::optional<Terminal> terminal_;
 };
 
+#ifdef BOLTCIRCLE_COMMAND
+const std::string kProgram = BOLTCIRCLE_COMMAND;
+#else
 const std::string kProgram = shell_quoted(BOLTCIRCLE_PATH);
+#endif
+#ifndef BOLTCIRCLE_TONE_RINGS_BELL
+#define BOLTCIRCLE_TONE_RINGS_BELL 1
+#endif
 
 // The row of the shell's prompt after the program: in the terminal's own
 // colours, the prompt alone on it.
@@ -354,8 +366,11 @@ TEST_F(TerminalRun, DialogueOnAClearedYellowOnGreenScreen) {
   EXPECT_NE(read_file(dir_ / "KESTRAMO.DAT").find("   8    337.5000"), std::string::npos);
 }
 
-bool speaker_device_is_writable() {
-  return ::access("/dev/input/by-path/platform-pcspkr-event-spkr", W_OK) == 0;
+// Whether the tone takes the terminal's bell: a POSIX host without a
+// writable speaker device.
+bool tone_rings_bell() {
+  return BOLTCIRCLE_TONE_RINGS_BELL &&
+         ::access("/dev/input/by-path/platform-pcspkr-event-spkr", W_OK) != 0;
 }
 
 TEST_F(TerminalRun, OverlapWarnsAndRingsTheTerminalBell) {
@@ -386,7 +401,7 @@ TEST_F(TerminalRun, OverlapWarnsAndRingsTheTerminalBell) {
   EXPECT_EQ(cursor_place(), "8,12");
   // The tone takes the bell where the host has no speaker device; a pane is
   // never a virtual console.
-  if (!speaker_device_is_writable()) {
+  if (tone_rings_bell()) {
     EXPECT_TRUE(wait_until([&] { return bell_rang(); }));
   }
 }
@@ -418,7 +433,7 @@ TEST_F(TerminalRun, PipedRunLeavesTheScreenAloneAndCarriesNoControlSequence) {
       EXPECT_EQ(cell.background, kDefaultBackground);
     }
   }
-  if (!speaker_device_is_writable()) {
+  if (tone_rings_bell()) {
     EXPECT_TRUE(wait_until([&] { return bell_rang(); }));
   }
 }

@@ -3,6 +3,9 @@
 # headers, its CMake package and valio.pc). CPack packs each into a Debian
 # package of its own: cpack -G DEB, from a tree configured with the prefix /usr
 # (the "deb" preset), so that the library goes to the multiarch directory.
+# On Windows the program sits beside its README, LICENSE and manual (as plain
+# text) in the install folder, and the package is a ZIP of these four:
+# cpack -G ZIP.
 
 include(CMakePackageConfigHelpers)
 find_program(GZIP_PROGRAM gzip)
@@ -18,9 +21,20 @@ function(boltcircle_gzip target source output)
   add_custom_target(${target} ALL DEPENDS ${output})
 endfunction()
 
-# The manual page, compressed where gzip is at hand.
+# The manual page, compressed where gzip is at hand; on Windows rendered to
+# plain text, to be read without man.
 set(man_page ${PROJECT_SOURCE_DIR}/man/boltcircle.1)
-if(GZIP_PROGRAM)
+if(WIN32)
+  find_program(GROFF_PROGRAM groff REQUIRED)
+  set(manual_text ${PROJECT_BINARY_DIR}/man/boltcircle.txt)
+  add_custom_command(OUTPUT ${manual_text}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
+    COMMAND ${GROFF_PROGRAM} -man -Tascii -P-cbou ${man_page} > ${manual_text}
+    DEPENDS ${man_page})
+  add_custom_target(boltcircle_manual_text ALL DEPENDS ${manual_text})
+  install(FILES ${manual_text} ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+    DESTINATION . COMPONENT boltcircle)
+elseif(GZIP_PROGRAM)
   boltcircle_gzip(boltcircle_man_page ${man_page} ${PROJECT_BINARY_DIR}/man/boltcircle.1.gz)
   install(FILES ${PROJECT_BINARY_DIR}/man/boltcircle.1.gz
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT boltcircle)
@@ -28,14 +42,16 @@ else()
   install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT boltcircle)
 endif()
 
-# boltcircle-plot's manual page, compressed in the same way.
-set(plot_page ${PROJECT_SOURCE_DIR}/man/boltcircle-plot.1)
-if(GZIP_PROGRAM)
-  set(plot_page ${PROJECT_BINARY_DIR}/man/boltcircle-plot.1.gz)
-  boltcircle_gzip(boltcircle_plot_man_page ${PROJECT_SOURCE_DIR}/man/boltcircle-plot.1
-    ${plot_page})
+if(NOT WIN32)
+  # boltcircle-plot's manual page, compressed in the same way.
+  set(plot_page ${PROJECT_SOURCE_DIR}/man/boltcircle-plot.1)
+  if(GZIP_PROGRAM)
+    set(plot_page ${PROJECT_BINARY_DIR}/man/boltcircle-plot.1.gz)
+    boltcircle_gzip(boltcircle_plot_man_page ${PROJECT_SOURCE_DIR}/man/boltcircle-plot.1
+      ${plot_page})
+  endif()
+  install(FILES ${plot_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT boltcircle)
 endif()
-install(FILES ${plot_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT boltcircle)
 
 # The valio package for find_package(valio), installed and in the build tree.
 set(valio_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/valio)
@@ -77,6 +93,20 @@ endif()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/valio.pc.in ${PROJECT_BINARY_DIR}/valio.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/valio.pc DESTINATION ${valio_pc_dir}
   COMPONENT libvalio-dev)
+
+if(WIN32)
+  # The ZIP: the program's component only.
+  set(CPACK_PACKAGE_NAME boltcircle)
+  set(CPACK_PACKAGE_VENDOR "The boltcircle developers")
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
+  set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
+  set(CPACK_COMPONENTS_ALL boltcircle)
+  set(CPACK_ARCHIVE_BOLTCIRCLE_FILE_NAME boltcircle-${PROJECT_VERSION}-win64)
+  set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build/")
+  include(CPack)
+  return()
+endif()
 
 # Each package's /usr/share/doc/<package>/: the licence in Debian's format and
 # a Debian changelog.

@@ -43,10 +43,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   for (const fs::path& input : inputs) {
-    std::fprintf(stderr, "%s\n", input.c_str());
+    std::fprintf(stderr, "%s\n", input.string().c_str());
     std::ifstream in(input, std::ios::binary);
     if (!in) {
-      std::fprintf(stderr, "cannot read %s\n", input.c_str());
+      std::fprintf(stderr, "cannot read %s\n", input.string().c_str());
       return 1;
     }
     const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};

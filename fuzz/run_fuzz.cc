@@ -12,7 +12,11 @@
 //   - the console shows the title, the same six prompts, the warning when the
 //     report's spacing is negative, and the closing message.
 
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cfloat>
 #include <cmath>
@@ -24,6 +28,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "calc/run.h"
@@ -62,9 +67,22 @@ Answers read_answers(std::string_view input, std::string& prompts) {
 // handler; a path object registered from its own initialiser would be
 // destroyed before the handler ran.
 const char* scratch_directory() {
+#ifdef _WIN32
+  // No mkdtemp: a name of this process's own, made afresh.
+  static char name[1024];
+  static const bool made = [] {
+    std::error_code error;
+    const fs::path path = fs::temp_directory_path() /
+                          ("boltcircle_run_fuzz." + std::to_string(::_getpid()));
+    fs::remove_all(path, error);
+    if (path.string().size() >= sizeof name || !fs::create_directory(path, error))
+      fuzz::fail("a scratch directory can be made");
+    std::snprintf(name, sizeof name, "%s", path.string().c_str());
+#else
   static char name[] = "/tmp/boltcircle_run_fuzz.XXXXXX";
   static const bool made = [] {
     if (::mkdtemp(name) == nullptr) fuzz::fail("a scratch directory can be made");
+#endif
     std::atexit([] { fs::remove_all(name); });
     return true;
   }();
@@ -166,7 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   valio::FakeConsole console(input);
   pc::FakePc pc;
-  const int status = calc::run(console, pc, report_path.c_str());
+  const int status = calc::run(console, pc, report_path.string().c_str());
   const std::string shown = console.take_output();
   const std::string report = read_file(report_path);
 

@@ -1,7 +1,7 @@
 // The PC platform that the calculator was written for: the interval timer and
 // speaker ports, the millisecond clock and the text-screen service. The run
 // talks to it only through this interface; pc_posix.cc provides it on POSIX
-// hosts and tests substitute a recording fake.
+// hosts, pc_win32.cc on Windows, and tests substitute a recording fake.
 
 #ifndef PC_PC_H_
 #define PC_PC_H_
@@ -43,7 +43,8 @@ Pc& host();
 // writes fail instead of ending the program, and so does a file-size limit;
 // and SIGINT, SIGTERM, SIGHUP and SIGQUIT give the terminal back and remove
 // an unfinished report (report_file.h) before they end the program with
-// their own status.
+// their own status. On Windows the streams are also put in binary mode: the
+// program writes its own CR LF line ends.
 void prepare_standard_streams();
 
 // Gives the terminal back at the end of a run whose last line is complete:

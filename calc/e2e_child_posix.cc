@@ -1,0 +1,106 @@
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <thread>
+#include <vector>
+
+#include "calc/e2e_child.h"
+
+namespace calc_e2e {
+
+bool have_full_device() {
+  return ::access("/dev/full", W_OK) == 0;
+}
+
+ChildOutcome run_program(const char* program, const ChildRun& run) {
+  const fs::path io = run.io.empty() ? run.dir : run.io;
+  const fs::path answers = io / "answers", console = io / "console",
+                 errors = io / "errors";
+  std::ofstream(answers, std::ios::binary) << run.answers;
+  fs::remove(console);
+  fs::remove(errors);
+
+  // The argument vector is made before the fork: the child may not allocate.
+  std::vector<const char*> argv = {program};
+  for (const std::string& argument : run.arguments) argv.push_back(argument.c_str());
+  argv.push_back(nullptr);
+
+  int pipe_ends[2] = {-1, -1};
+  if (run.stdout_as == ChildRun::Stdout::kBrokenPipe) {
+    if (::pipe(pipe_ends) != 0) return {};
+    ::close(pipe_ends[0]);
+  }
+
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // Only async-signal-safe calls from here on.
+    auto redirect = [](const char* path, int flags, int fd) {
+      const int opened = ::open(path, flags, 0644);
+      if (opened < 0 || ::dup2(opened, fd) < 0) ::_exit(126);
+      ::close(opened);
+    };
+    if (::chdir(run.dir.c_str()) != 0) ::_exit(126);
+    redirect(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, STDERR_FILENO);
+    if (run.stdin_closed) {
+      ::close(STDIN_FILENO);
+    } else {
+      redirect(answers.c_str(), O_RDONLY, STDIN_FILENO);
+    }
+    switch (run.stdout_as) {
+      case ChildRun::Stdout::kFile:
+        redirect(console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO);
+        break;
+      case ChildRun::Stdout::kClosed:
+        ::close(STDOUT_FILENO);
+        break;
+      case ChildRun::Stdout::kFull:
+        redirect("/dev/full", O_WRONLY, STDOUT_FILENO);
+        break;
+      case ChildRun::Stdout::kBrokenPipe:
+        if (::dup2(pipe_ends[1], STDOUT_FILENO) < 0) ::_exit(126);
+        ::close(pipe_ends[1]);
+        break;
+    }
+    // The test runner may ignore SIGPIPE, and an ignored signal stays ignored
+    // across exec: the program must meet the default.
+    ::signal(SIGPIPE, SIG_DFL);
+    // Likewise the signal the test sends (nohup ignores SIGHUP).
+    if (run.signal != 0) ::signal(run.signal, SIG_DFL);
+    if (run.unprivileged && ::geteuid() == 0) {
+      if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 ||
+          ::setuid(kNobody) != 0)
+        ::_exit(126);
+    }
+    if (run.file_size_limit != kNoFileSizeLimit) {
+      const rlimit limit{static_cast<rlim_t>(run.file_size_limit),
+                         static_cast<rlim_t>(run.file_size_limit)};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+      // As a shell's ulimit leaves it: SIGXFSZ at its default, which ends
+      // the program unless it sees to it.
+      ::signal(SIGXFSZ, SIG_DFL);
+    }
+    ::execv(program, const_cast<char* const*>(argv.data()));
+    ::_exit(127);
+  }
+  if (pipe_ends[1] >= 0) ::close(pipe_ends[1]);
+  if (child > 0 && run.signal != 0) {
+    std::this_thread::sleep_for(run.signal_after);
+    ::kill(child, run.signal);
+  }
+
+  ChildOutcome outcome;
+  int raw = 0;
+  if (child < 0 || ::waitpid(child, &raw, 0) != child) return outcome;
+  outcome.exited = WIFEXITED(raw);
+  outcome.status = outcome.exited ? WEXITSTATUS(raw) : WTERMSIG(raw);
+  outcome.console = read_file(console);
+  outcome.errors = read_file(errors);
+  return outcome;
+}
+
+}  // namespace calc_e2e

@@ -1,0 +1,149 @@
+#include <windows.h>
+
+#include <string>
+#include <vector>
+#include <utility>
+
+#include "calc/e2e_child.h"
+
+namespace calc_e2e {
+namespace {
+
+// A handle the child inherits, closed when this goes.
+class Handle {
+ public:
+  Handle() = default;
+  explicit Handle(HANDLE handle)
+      : handle_(handle == INVALID_HANDLE_VALUE ? nullptr : handle) {}
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  Handle& operator=(Handle&& other) noexcept {
+    std::swap(handle_, other.handle_);
+    return *this;
+  }
+  ~Handle() {
+    if (handle_ != nullptr) ::CloseHandle(handle_);
+  }
+  HANDLE get() const { return handle_; }
+  explicit operator bool() const { return handle_ != nullptr; }
+
+ private:
+  HANDLE handle_ = nullptr;
+};
+
+SECURITY_ATTRIBUTES inheritable() {
+  SECURITY_ATTRIBUTES attributes = {};
+  attributes.nLength = sizeof attributes;
+  attributes.bInheritHandle = TRUE;
+  return attributes;
+}
+
+// Shared for deletion as well: under wine a child may be reported ended while
+// its handles are still being closed, and the next run removes these files.
+Handle open_file(const fs::path& path, DWORD access, DWORD disposition) {
+  SECURITY_ATTRIBUTES attributes = inheritable();
+  return Handle(::CreateFileW(path.c_str(), access,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              &attributes, disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+// `word` quoted as the C runtime splits a command line: in double quotes, a
+// quote inside escaped, and backslashes doubled where a quote follows them.
+void append_quoted(std::wstring& line, const std::wstring& word) {
+  line += L'"';
+  std::size_t backslashes = 0;
+  for (const wchar_t c : word) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    line.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+    backslashes = 0;
+    line += c;
+  }
+  line.append(2 * backslashes, L'\\');
+  line += L'"';
+}
+
+// The command line of `program` with `arguments`: each a quoted word.
+std::wstring command_line(const fs::path& program,
+                          const std::vector<std::string>& arguments) {
+  std::wstring line;
+  append_quoted(line, program.wstring());
+  for (const std::string& argument : arguments) {
+    line += L' ';
+    append_quoted(line, fs::path(argument).wstring());
+  }
+  return line;
+}
+
+}  // namespace
+
+bool have_full_device() {
+  return false;
+}
+
+ChildOutcome run_program(const char* program, const ChildRun& run) {
+  const fs::path io = run.io.empty() ? run.dir : run.io;
+  const fs::path answers = io / "answers", console = io / "console",
+                 errors = io / "errors";
+  std::ofstream(answers, std::ios::binary) << run.answers;
+  fs::remove(console);
+  fs::remove(errors);
+
+  // A closed stream is a child without that handle.
+  Handle in, out, error = open_file(errors, GENERIC_WRITE, CREATE_ALWAYS);
+  if (!run.stdin_closed) in = open_file(answers, GENERIC_READ, OPEN_EXISTING);
+  switch (run.stdout_as) {
+    case ChildRun::Stdout::kFile:
+      out = open_file(console, GENERIC_WRITE, CREATE_ALWAYS);
+      break;
+    case ChildRun::Stdout::kClosed:
+      break;
+    case ChildRun::Stdout::kFull:
+      return {};
+    case ChildRun::Stdout::kBrokenPipe: {
+      SECURITY_ATTRIBUTES attributes = inheritable();
+      HANDLE reader = nullptr, writer = nullptr;
+      if (::CreatePipe(&reader, &writer, &attributes, 0) == 0) return {};
+      ::CloseHandle(reader);
+      out = Handle(writer);
+      break;
+    }
+  }
+  if (!error || (!run.stdin_closed && !in) ||
+      (run.stdout_as == ChildRun::Stdout::kFile && !out))
+    return {};
+
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = in.get();
+  startup.hStdOutput = out.get();
+  startup.hStdError = error.get();
+  const fs::path program_path(program);
+  std::wstring command = command_line(program_path, run.arguments);
+  PROCESS_INFORMATION process = {};
+  if (::CreateProcessW(program_path.c_str(), command.data(), nullptr, nullptr, TRUE, 0,
+                       nullptr, run.dir.c_str(), &startup, &process) == 0)
+    return {};
+  ::CloseHandle(process.hThread);
+  // The child holds its own copies: the pipe's last writer must be its.
+  in = Handle();
+  out = Handle();
+  error = Handle();
+
+  ChildOutcome outcome;
+  DWORD code = 0;
+  const bool ended = ::WaitForSingleObject(process.hProcess, INFINITE) == WAIT_OBJECT_0 &&
+                     ::GetExitCodeProcess(process.hProcess, &code) != 0;
+  ::CloseHandle(process.hProcess);
+  if (!ended) return outcome;
+  outcome.exited = code < 0xC0000000;
+  outcome.status = static_cast<int>(code);
+  outcome.console = read_file(console);
+  outcome.errors = read_file(errors);
+  return outcome;
+}
+
+}  // namespace calc_e2e

@@ -1,0 +1,71 @@
+#!/bin/sh
+# Runs the Linux build and the Windows build (under wine) of boltcircle on the
+# same answers and compares, byte for byte, what each writes to the console,
+# the report each leaves and its exit status: pinned dialogues, then random
+# bytes, half of them after a hole count.
+#
+# The coordinates come from the C library's sin and cos, which differ between
+# glibc and mingw-w64 in the last bit for some angles. Below a radius of about
+# 1e10 that bit never reaches the report's four decimals; the answers here stay
+# below it (a radius of 1e12 with 32767 holes shows it in some rows).
+#
+#   windows_differential.sh build/dev/calc/boltcircle build/mingw/calc/boltcircle.exe [count]
+#
+# WINEPREFIX, when set, is the wine prefix to run in. Wine is given no path
+# to the compiler's DLLs: the program must stand alone.
+set -eu
+linux=$(realpath "$1")
+windows=$(realpath "$2")
+count=${3:-200}
+export WINEDEBUG=-all
+unset WINEPATH || true
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/linux" "$work/windows"
+
+runs=0
+compare() {  # $1: file of answers
+  for side in linux windows; do
+    rm -f "$work/$side/KESTRAMO.DAT"
+  done
+  status_linux=0
+  (cd "$work/linux" && "$linux" <"$1" >console 2>errors) || status_linux=$?
+  status_windows=0
+  (cd "$work/windows" && wine "$windows" <"$1" >console 2>/dev/null) || status_windows=$?
+  runs=$((runs + 1))
+  for file in console KESTRAMO.DAT; do
+    if [ -e "$work/linux/$file" ] || [ -e "$work/windows/$file" ]; then
+      if ! cmp -s "$work/linux/$file" "$work/windows/$file"; then
+        cp "$1" "$work/../boltcircle_differential_answers"
+        echo "$file differs for the answers kept in $work/../boltcircle_differential_answers:"
+        cmp "$work/linux/$file" "$work/windows/$file" || true
+        exit 1
+      fi
+    fi
+  done
+  if [ "$status_linux" != "$status_windows" ]; then
+    echo "exit status $status_linux on Linux, $status_windows on Windows"
+    exit 1
+  fi
+}
+
+answers="$work/answers"
+for dialogue in '' '\n\n\n\n\n\n' '4\n' '6\n1\n1\n' '-4\n' '4\n\n\n350\n' '0\n' '1\n' \
+    '8\n2.5\n\n22.5\n-1\n\n' '4\r\n2\r\n0.25\r\n90\r\n1\r\n-1\r\n' '4\r2\r0.25\r' \
+    '1e400\n' '\n1e400\n' '\n1e-400\n' '0x10\n' '\nnan\ninf\n-inf\n' '+\n-\n.\n' \
+    '1,5\n' '\n\n1,5\n' '-0\n' '\n-0\n' '32767\n1e9\n' '-32768\n' '3\n1e-300\n1e-300\n' \
+    '7\n123456789\n0.000123\n-45.678\n1e10\n-1e-10\n' '5\n1\n0.5\n\0032\n'; do
+  printf '%b' "$dialogue" >"$answers"
+  compare "$answers"
+done
+
+i=0
+while [ "$i" -lt "$count" ]; do
+  : >"$answers"
+  [ $((i % 2)) -eq 0 ] && printf '%d\n' $((i % 40 - 5)) >"$answers"
+  head -c 2048 /dev/urandom >>"$answers"
+  compare "$answers"
+  i=$((i + 1))
+done
+echo "the same console, report and exit status in $runs runs"

@@ -1,0 +1,157 @@
+// ReportFile on Windows: a new file beside the target, flushed to the disk,
+// then moved over the earlier one in one MoveFileEx (MOVEFILE_REPLACE_EXISTING,
+// MOVEFILE_WRITE_THROUGH). Windows has no links to follow here and no modes
+// to copy; a read-only earlier report is refused as one this user may not
+// write. A device name such as NUL is written directly.
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "pc/report_file.h"
+
+namespace pc {
+namespace {
+
+constexpr char kTemporarySuffix[] = ".unfinished-";
+constexpr std::size_t kUniqueDigits = 8;
+
+// The errno value of a Windows error, for the reasons the callers print.
+int errno_of(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+      return EACCES;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_FILENAME_EXCED_RANGE:
+      return ENAMETOOLONG;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return EEXIST;
+    default:
+      return EIO;
+  }
+}
+
+// Whether `path` names a device (NUL, CON, COM1, ...) rather than a file.
+bool is_device(const char* path) {
+  const HANDLE handle = ::CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, 0, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  const bool device = ::GetFileType(handle) == FILE_TYPE_CHAR;
+  ::CloseHandle(handle);
+  return device;
+}
+
+}  // namespace
+
+ReportFile::~ReportFile() {
+  abandon();
+}
+
+int ReportFile::open(const char* path) {
+  abandon();
+  error_ = 0;
+  const std::size_t length = std::strlen(path);
+  if (length + sizeof kTemporarySuffix + kUniqueDigits > sizeof temporary_)
+    return ENAMETOOLONG;
+  std::memcpy(target_, path, length + 1);
+
+  if (is_device(target_)) {
+    // Nothing to replace: written directly, as any program would.
+    stream_ = std::fopen(target_, "wb");
+    return stream_ == nullptr ? errno : 0;
+  }
+  const DWORD attributes = ::GetFileAttributesA(target_);
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return EISDIR;
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return EACCES;
+  } else if (const DWORD error = ::GetLastError();
+             error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
+    return errno_of(error);
+  }
+
+  // A name no other run holds: the process id and a counter, tried until a
+  // new file is made.
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  for (DWORD attempt = 0; handle == INVALID_HANDLE_VALUE; ++attempt) {
+    std::snprintf(temporary_, sizeof temporary_, "%s%s%08lx", target_, kTemporarySuffix,
+                  static_cast<unsigned long>((::GetCurrentProcessId() << 8) + attempt));
+    handle = ::CreateFileA(temporary_, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE && (::GetLastError() != ERROR_FILE_EXISTS ||
+                                           attempt == 255))
+      return errno_of(::GetLastError());
+  }
+  replacing_ = true;
+  const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY);
+  if (fd < 0) {
+    ::CloseHandle(handle);
+    fail(EIO);
+    return EIO;
+  }
+  stream_ = ::_fdopen(fd, "wb");
+  if (stream_ == nullptr) {
+    ::_close(fd);
+    fail(EIO);
+    return EIO;
+  }
+  return 0;
+}
+
+int ReportFile::write(std::string_view bytes) {
+  if (error_ != 0) return error_;
+  if (stream_ == nullptr) return EBADF;
+  errno = 0;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size())
+    fail(errno != 0 ? errno : EIO);
+  return error_;
+}
+
+int ReportFile::commit() {
+  if (error_ != 0) return error_;
+  if (stream_ == nullptr) return EBADF;
+  if (std::fflush(stream_) != 0 || (replacing_ && ::_commit(::_fileno(stream_)) != 0)) {
+    fail(errno != 0 ? errno : EIO);
+    return error_;
+  }
+  std::FILE* const stream = stream_;
+  stream_ = nullptr;
+  if (std::fclose(stream) != 0) {
+    fail(errno != 0 ? errno : EIO);
+    return error_;
+  }
+  if (!replacing_) return 0;
+  if (::MoveFileExA(temporary_, target_,
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
+    fail(errno_of(::GetLastError()));
+    return error_;
+  }
+  replacing_ = false;
+  return 0;
+}
+
+void ReportFile::abandon() {
+  if (stream_ != nullptr) std::fclose(stream_);
+  stream_ = nullptr;
+  if (replacing_) ::DeleteFileA(temporary_);
+  replacing_ = false;
+}
+
+void ReportFile::fail(int error) {
+  abandon();
+  error_ = error;
+}
+
+}  // namespace pc

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "pc/report_file.h"
+
+namespace pc {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::set<std::string> names_in(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
+class ReportFileWin32 : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("report_file_win32_test_" +
+            std::to_string(testing::UnitTest::GetInstance()->random_seed()) + "_" +
+            testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    report_ = (dir_ / "KESTRAMO.DAT").string();
+    std::ofstream(report_, std::ios::binary) << "earlier";
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::permissions(report_, fs::perms::owner_write, fs::perm_options::add, ignored);
+    fs::remove_all(dir_, ignored);
+  }
+
+  fs::path dir_;
+  std::string report_;
+};
+
+TEST_F(ReportFileWin32, ReplacesTheEarlierFileWholeOnCommit) {
+  ReportFile file;
+  ASSERT_EQ(file.open(report_.c_str()), 0);
+  EXPECT_EQ(file.write("new "), 0);
+  EXPECT_EQ(file.write("report"), 0);
+  EXPECT_EQ(read_file(report_), "earlier");  // untouched until the commit
+  EXPECT_EQ(names_in(dir_).size(), 2u);      // and the unfinished one beside it
+  EXPECT_EQ(file.commit(), 0);
+  EXPECT_EQ(read_file(report_), "new report");
+  EXPECT_EQ(names_in(dir_), std::set<std::string>{"KESTRAMO.DAT"});
+}
+
+TEST_F(ReportFileWin32, AbandonedContentLeavesTheEarlierFileAndNoOther) {
+  {
+    ReportFile file;
+    ASSERT_EQ(file.open(report_.c_str()), 0);
+    EXPECT_EQ(file.write("half a rep"), 0);
+  }  // destroyed without a commit
+  EXPECT_EQ(read_file(report_), "earlier");
+  EXPECT_EQ(names_in(dir_), std::set<std::string>{"KESTRAMO.DAT"});
+}
+
+TEST_F(ReportFileWin32, ADirectoryOrAReadOnlyReportIsRefused) {
+  ReportFile file;
+  EXPECT_EQ(file.open(dir_.string().c_str()), EISDIR);
+  fs::permissions(report_, fs::perms::owner_write, fs::perm_options::remove);
+  EXPECT_EQ(file.open(report_.c_str()), EACCES);
+  EXPECT_EQ(read_file(report_), "earlier");
+  EXPECT_EQ(names_in(dir_), std::set<std::string>{"KESTRAMO.DAT"});
+}
+
+TEST_F(ReportFileWin32, TheNullDeviceIsWrittenDirectly) {
+  ReportFile file;
+  ASSERT_EQ(file.open("NUL"), 0);
+  EXPECT_EQ(file.write("nothing to keep"), 0);
+  EXPECT_EQ(file.commit(), 0);
+  EXPECT_EQ(names_in(dir_), std::set<std::string>{"KESTRAMO.DAT"});
+}
+
+}  // namespace
+}  // namespace pc
