@@ -7,8 +7,9 @@
 #     same bytes with printf (checked here);
 #   - the same run computed with the software extended arithmetic (a second
 #     build, BUILD_DIR-soft, with BOLTCIRCLE_SOFT_EXTENDED) against the first;
-#   - ndec against printf and strtod over a million values, and the software
-#     extended arithmetic against long double over 20 million operand pairs;
+#   - ndec against printf and strtod over a million values, the software
+#     extended arithmetic against long double over 20 million operand pairs,
+#     and the sine and cosine against sinl and cosl over 50 million arguments;
 #   - the to_chars conversions against snprintf, ten million values a form;
 #   - the heap use of whole runs of boltcircle, under memcheck.
 # Exits 1 when a goal is missed or a check fails.
@@ -123,15 +124,16 @@ ratio=$(awk -v s="$soft" -v r="$run" 'BEGIN { printf "%.3f", s / r }')
 check_goal "software run <= ${soft_goal}x native run" "$ratio" "$soft_goal"
 
 for differential in ndec_differential_test extended_differential_test \
-    to_chars_differential_test; do
+    trig_differential_test to_chars_differential_test; do
   echo
   case $differential in
     ndec_*) echo "== ndec against printf and strtod over a million values" ;;
     extended_*) echo "== The software extended arithmetic against long double" ;;
+    trig_*) echo "== sine and cosine against sinl and cosl over 50 million arguments" ;;
     *) echo "== The to_chars conversions against snprintf, ten million values a form" ;;
   esac
   if "$build/bench/$differential" >"$work/differential" 2>&1; then
-    grep -E '^\[ +(OK|PASSED|SKIPPED) ' "$work/differential"
+    grep -E '^\[ +(OK|PASSED|SKIPPED) |^compared ' "$work/differential"
   else
     cat "$work/differential"
     failed=1

@@ -3,14 +3,14 @@
 // long double and soft_extended on a host where both are the x87 format.
 //
 // Each formula runs in `Real` and is rounded to double once, where its value
-// is stored.
+// is stored. The sine and cosine are calc/trig.h's, the same bits on every
+// host.
 
 #ifndef CALC_GEOMETRY_FORMULAS_H_
 #define CALC_GEOMETRY_FORMULAS_H_
 
-#include <cmath>
-
 #include "calc/geometry.h"
+#include "calc/trig.h"
 
 namespace calc::formulas {
 
@@ -28,7 +28,7 @@ Layout layout(const BoltCircle& circle) {
   const double step = stored(full_circle / circle.holes);
   const double half_angle = stored(step * half * Real{kDegreeFactor});
   const double spacing =
-      stored(two * circle.radius * Real{std::sin(half_angle)} - circle.hole_diameter);
+      stored(two * circle.radius * Real{sine(half_angle)} - circle.hole_diameter);
   return {step, spacing};
 }
 
@@ -37,8 +37,8 @@ Hole hole(const BoltCircle& circle, const Layout& layout, int index) {
   const double angle =
       stored(static_cast<Real>(index) * layout.step + circle.angular_offset);
   const double radians = stored(angle * Real{kDegreeFactor});
-  const double y = stored(Real{circle.radius} * std::sin(radians) + circle.y_offset);
-  const double x = stored(Real{circle.radius} * std::cos(radians) + circle.x_offset);
+  const double y = stored(Real{circle.radius} * sine(radians) + circle.y_offset);
+  const double x = stored(Real{circle.radius} * cosine(radians) + circle.x_offset);
   return {index + 1, angle, x, y};
 }
 
