@@ -95,12 +95,13 @@ inline int leading_zeros(U128 a) {
   return a.hi != 0 ? std::countl_zero(a.hi) : 64 + std::countl_zero(a.lo);
 }
 
-// floor(a * b / 2^128), exactly.
+// floor(a * b / 2^128) less 0 to 2: the low products' carries are left out,
+// as no step needs them.
 inline U128 multiply_high(U128 a, U128 b) {
-  const U128 hi_hi = multiply(a.hi, b.hi), hi_lo = multiply(a.hi, b.lo);
-  const U128 lo_hi = multiply(a.lo, b.hi), lo_lo = multiply(a.lo, b.lo);
-  const U128 middle = add(add(U128{0, hi_lo.lo}, U128{0, lo_hi.lo}), U128{0, lo_lo.hi});
-  return add(add(add(hi_hi, U128{0, hi_lo.hi}), U128{0, lo_hi.hi}), U128{0, middle.hi});
+  if (b.hi == 0) return {0, multiply(a.hi, b.lo).hi};
+  const U128 hi_hi = multiply(a.hi, b.hi);
+  const std::uint64_t hi_lo = multiply(a.hi, b.lo).hi, lo_hi = multiply(a.lo, b.hi).hi;
+  return add(add(hi_hi, U128{0, hi_lo}), U128{0, lo_hi});
 }
 
 // x - quadrant * pi/2, with |r| <= pi/4: (negative ? -1 : 1) * significand *
@@ -113,7 +114,8 @@ struct Reduced {
 };
 
 // The words of 2/pi that one product uses; the ones before them only add
-// multiples of 4 quadrants, those after them less than 2^-200 of one.
+// multiples of 4 quadrants, those after them less than 2^-200 of one. Below
+// 2^54 four words are enough for that.
 constexpr int kProductWords = 5;
 constexpr int kLargestExponent = 2046 - 1075;  // DBL_MAX = (2^53 - 1) * 2^971
 constexpr int first_word(int exponent) {
@@ -131,20 +133,21 @@ Reduced reduce(std::uint64_t abs_bits) {
   // x * 2/pi = integer * 2^exponent * 2/pi = product * 2^-point, product the
   // integer times the words from `first`, least significant word first.
   const int first = first_word(exponent);
+  const int words = exponent <= 1 ? kProductWords - 1 : kProductWords;
   std::uint64_t product[kProductWords + 1];
   std::uint64_t carry = 0;
-  for (int i = 0; i < kProductWords; ++i) {
+  for (int i = 0; i < words; ++i) {
     const U128 term =
-        add(multiply(integer, kTwoOverPi[first + kProductWords - 1 - i]), U128{0, carry});
+        add(multiply(integer, kTwoOverPi[first + words - 1 - i]), U128{0, carry});
     product[i] = term.lo;
     carry = term.hi;
   }
-  product[kProductWords] = carry;
-  const int point = 64 * (first + kProductWords) - exponent;  // 255 to 373
-  const auto bits_at = [&product](int position) {
+  product[words] = carry;
+  const int point = 64 * (first + words) - exponent;  // 255 to 373
+  const auto bits_at = [&product, words](int position) {
     const int word = position / 64, shift = position % 64;
     std::uint64_t bits = product[word] >> shift;
-    if (shift != 0 && word < kProductWords) bits |= product[word + 1] << (64 - shift);
+    if (shift != 0 && word < words) bits |= product[word + 1] << (64 - shift);
     return bits;
   };
 
@@ -194,7 +197,8 @@ U128 square(const Reduced& r) {
 }
 
 // sum (-z)^k terms[k] in units of 2^-127, z in units of 2^-128 below 1. The
-// partial sums stay positive, as the terms fall.
+// partial sums stay positive, as the terms fall; each step's error of up to
+// 3 units is scaled by z^k, so the sum is good to 8 units.
 template <std::size_t N>
 U128 series(const U128 (&terms)[N], U128 z) {
   U128 sum = terms[N - 1];

@@ -217,7 +217,7 @@ TEST(Trig, TablesAgreeWithPiComputedHere) {
 // terms[k - 1] to within the two roundings.
 void expect_factorial_series(std::span<const U128> terms, std::uint64_t b) {
   EXPECT_EQ(terms[0], (U128{std::uint64_t{1} << 63, 0}));
-  for (std::uint64_t k = 1; k < terms.size(); ++k) {
+  for (std::size_t k = 1; k < terms.size(); ++k) {
     const std::uint64_t factor = (2 * k + b - 1) * (2 * k + b);
     const U128 low = trig_internal::multiply(terms[k].lo, factor);
     const U128 scaled{low.hi + terms[k].hi * factor, low.lo};
