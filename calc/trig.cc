@@ -198,7 +198,7 @@ U128 square(const Reduced& r) {
 
 // sum (-z)^k terms[k] in units of 2^-127, z in units of 2^-128 below 1. The
 // partial sums stay positive, as the terms fall; each step's error of up to
-// 3 units is scaled by z^k, so the sum is good to 8 units.
+// 2 units is scaled by z^k, z^k <= 0.62^k, so the sum is good to 6 units.
 template <std::size_t N>
 U128 series(const U128 (&terms)[N], U128 z) {
   U128 sum = terms[N - 1];
