@@ -17,9 +17,9 @@
 #endif
 
 #include <cerrno>
-#include <cstdio>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -61,9 +61,15 @@ class Faults : public testing::Test {
     fs::permissions(work(), fs::perms::owner_all, fs::perm_options::add);
   }
 
-  fs::path program() const { return root_ / "bin" / "boltcircle"; }
-  fs::path work() const { return root_ / "work"; }
-  fs::path report_path() const { return work() / "KESTRAMO.DAT"; }
+  fs::path program() const {
+    return root_ / "bin" / "boltcircle";
+  }
+  fs::path work() const {
+    return root_ / "work";
+  }
+  fs::path report_path() const {
+    return work() / "KESTRAMO.DAT";
+  }
   std::string report() const {
     return fs::exists(report_path()) ? calc_e2e::read_file(report_path()) : "";
   }

@@ -45,9 +45,11 @@ class CommandTest : public testing::Test {
   ~CommandTest() override { fs::current_path(previous_); }
 
   int run(std::vector<const char*> args, const std::string& input = "") {
-    std::FILE* in = std::tmpfile();
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
+    // Files of a scratch directory of their own: the Windows runtime's tmpfile
+    // names its files in a way that parallel test processes share.
+    std::FILE* in = std::fopen((io_.path() / "in").string().c_str(), "w+b");
+    std::FILE* out = std::fopen((io_.path() / "out").string().c_str(), "w+b");
+    std::FILE* err = std::fopen((io_.path() / "err").string().c_str(), "w+b");
     std::fputs(input.c_str(), in);
     std::rewind(in);
     const int status = run_command(args, {in, out, err});
@@ -68,6 +70,7 @@ class CommandTest : public testing::Test {
   }
 
   calc::ScratchDir dir_{"boltcircle_plot"};
+  calc::ScratchDir io_{"boltcircle_plot_io"};
   fs::path previous_;
   std::string out_;
   std::string err_;
@@ -117,7 +120,12 @@ TEST_F(CommandTest, AReportThatIsNotOneLeavesNoDrawing) {
       {"a missing report", nullptr, "",
        "boltcircle-plot: KESTRAMO.DAT: No such file or directory\n"},
       {"a directory", "KESTRAMO.DAT/", "",
+#ifdef _WIN32
+       // The Windows runtime refuses a directory as it refuses an unreadable file.
+       "boltcircle-plot: KESTRAMO.DAT: Permission denied\n"},
+#else
        "boltcircle-plot: KESTRAMO.DAT: Is a directory\n"},
+#endif
       {"an empty file", "KESTRAMO.DAT", "",
        "boltcircle-plot: KESTRAMO.DAT: line 1: expected \"Kestramond specification:\", "
        "found the end of the file\n"},
