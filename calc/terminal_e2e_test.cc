@@ -28,11 +28,13 @@
 #include <thread>
 #include <vector>
 
-#include "calc/scratch_dir.h"
+#include "testing/e2e_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::EndToEndTest;
+using test_support::read_file;
 
 constexpr int kColumns = 80;
 constexpr int kRows = 25;
@@ -44,13 +46,6 @@ constexpr int kYellow = 93;
 constexpr int kGreen = 42;
 constexpr int kDefaultText = 39;
 constexpr int kDefaultBackground = 49;
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 std::string shell_quoted(std::string_view text) {
   std::string q = "'";
@@ -216,8 +211,11 @@ struct Prompt {
   const char* answer;
 };
 
-class TerminalRun : public testing::Test {
+class TerminalRun : public EndToEndTest {
  protected:
+  // A short name: tmux's socket is in the directory, and its path has a limit.
+  TerminalRun() : EndToEndTest("bc_tmux") {}
+
   void SetUp() override {
     if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
     terminal_.emplace(dir_);
@@ -277,8 +275,7 @@ class TerminalRun : public testing::Test {
   }
   bool bell_rang() const { return terminal_->pane_format("#{window_bell_flag}") == "1"; }
 
-  calc::ScratchDir scratch_{"bc_tmux"};
-  const fs::path& dir_ = scratch_.path();
+  const fs::path& dir_ = work();
   std::optional<Terminal> terminal_;
 };
 
@@ -369,7 +366,7 @@ TEST_F(TerminalRun, DialogueOnAClearedYellowOnGreenScreen) {
     EXPECT_EQ(sent.substr(end - 7, 7), "\x1b[0m\x1b[K") << "the attributes reset last";
   }
   EXPECT_FALSE(bell_rang());
-  EXPECT_NE(read_file(dir_ / "KESTRAMO.DAT").find("   8    337.5000"), std::string::npos);
+  EXPECT_NE(report().find("   8    337.5000"), std::string::npos);
 }
 
 // Whether the tone takes the terminal's bell: a POSIX host without a
@@ -453,7 +450,7 @@ const std::vector<Prompt> kDefaults = {{"Number of holes [5] ? ", ""},
 
 TEST_F(TerminalRun, CtrlCGivesTheTerminalBackOnAFreshLineAndEndsByTheSignal) {
   if (kUnderWine) GTEST_SKIP() << "a POSIX terminal's convention; wine draws the console";
-  std::ofstream(dir_ / "KESTRAMO.DAT") << "earlier";
+  std::ofstream(report_path()) << "earlier";
   start(kProgram);
   answer({{"Number of holes [5] ? ", "8"}}, 2);
   // At the second prompt, in the middle of its line.
@@ -466,7 +463,7 @@ TEST_F(TerminalRun, CtrlCGivesTheTerminalBackOnAFreshLineAndEndsByTheSignal) {
   EXPECT_EQ(text_of(screen[3]).rfind("Radius of bolt circle [1] ?", 0), 0u);
   expect_prompt_row(screen[4]);
   EXPECT_EQ(cursor_place(), "8,4");
-  EXPECT_EQ(read_file(dir_ / "KESTRAMO.DAT"), "earlier");
+  EXPECT_EQ(report(), "earlier");
 }
 
 // Control sequences in `sent`: every ESC, and among them the SGRs that set
@@ -532,8 +529,8 @@ TEST_F(TerminalRun, DumbTerminalsAndTheOptionsGetNoEscapeSequenceAtAll) {
       }
     }
     EXPECT_EQ(text_of(screen.front()), kLeftover);
-    EXPECT_EQ(fs::exists(dir_ / "KESTRAMO.DAT"), c.dialogue);
-    fs::remove(dir_ / "KESTRAMO.DAT");
+    EXPECT_EQ(fs::exists(report_path()), c.dialogue);
+    fs::remove(report_path());
   }
 }
 

@@ -6,14 +6,14 @@
 #include <limits>
 #include <vector>
 
-#include "pc/fake_pc.h"
 #include "pc/tone_route.h"
+#include "testing/fake_pc.h"
 
 namespace calc {
 namespace {
 
-using pc::FakePc;
-using pc::FakePcCall;
+using test_support::FakePc;
+using test_support::FakePcCall;
 
 TEST(Beep, ProgramsTheTimerThenHoldsTheGateOpenForTheDuration) {
   FakePc pc({.clock_start_ms = 0, .clock_step_ms = 10, .speaker_gate_byte = 0x00});

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "calc/scratch_dir.h"
-#include "plot/test_reports.h"
+#include "testing/scratch_dir.h"
+#include "testing/test_reports.h"
 
 namespace plot {
 namespace {
@@ -69,15 +69,15 @@ class CommandTest : public testing::Test {
     return names;
   }
 
-  calc::ScratchDir dir_{"boltcircle_plot"};
-  calc::ScratchDir io_{"boltcircle_plot_io"};
+  test_support::ScratchDir dir_{"boltcircle_plot"};
+  test_support::ScratchDir io_{"boltcircle_plot_io"};
   fs::path previous_;
   std::string out_;
   std::string err_;
 };
 
 TEST_F(CommandTest, DrawsTheReportBesideItByDefault) {
-  const std::string report = plot_test::report_text(plot_test::kSession);
+  const std::string report = test_support::report_text(test_support::kSession);
   write_file("KESTRAMO.DAT", report);
   ASSERT_EQ(run({}), kDrawn) << err_;
   EXPECT_EQ(err_, "");
@@ -110,7 +110,7 @@ TEST_F(CommandTest, DrawsTheReportBesideItByDefault) {
 }
 
 TEST_F(CommandTest, AReportThatIsNotOneLeavesNoDrawing) {
-  const std::string good = plot_test::report_text({});
+  const std::string good = test_support::report_text({});
   const struct {
     const char* what;
     const char* report;  // nullptr: no file at all
@@ -132,7 +132,8 @@ TEST_F(CommandTest, AReportThatIsNotOneLeavesNoDrawing) {
       {"a truncated report", "KESTRAMO.DAT", good.substr(0, good.size() - 30),
        "boltcircle-plot: KESTRAMO.DAT: line 15: expected the row of hole 5 or the end "
        "of the file, found \"   5    288.\" without a line end\n"},
-      {"a malformed number", "KESTRAMO.DAT", plot_test::replaced(good, "0.6756", "0.67"),
+      {"a malformed number", "KESTRAMO.DAT",
+       test_support::replaced(good, "0.6756", "0.67"),
        "boltcircle-plot: KESTRAMO.DAT: line 4: expected a number with four decimals "
        "after \"Spacing between hole edges = \", found \"0.67\"\n"},
   };
@@ -159,7 +160,7 @@ TEST_F(CommandTest, AReportThatIsNotOneLeavesNoDrawing) {
 }
 
 TEST_F(CommandTest, ADrawingThatCannotBeWrittenLeavesNoFile) {
-  write_file("KESTRAMO.DAT", plot_test::report_text({}));
+  write_file("KESTRAMO.DAT", test_support::report_text({}));
   fs::create_directory("KESTRAMO.SVG");
   EXPECT_EQ(run({}), kFailed);
   EXPECT_TRUE(err_.starts_with("boltcircle-plot: KESTRAMO.SVG: ")) << err_;
@@ -167,13 +168,13 @@ TEST_F(CommandTest, ADrawingThatCannotBeWrittenLeavesNoFile) {
   EXPECT_TRUE(fs::is_empty("KESTRAMO.SVG"));
 
   // Never the report itself, however named.
-  write_file("plan.SVG", plot_test::report_text({}));
+  write_file("plan.SVG", test_support::report_text({}));
   for (std::vector<const char*> args :
        {std::vector<const char*>{"plan.SVG"}, {"KESTRAMO.DAT", "./KESTRAMO.DAT"}}) {
     EXPECT_EQ(run(args), kFailed);
     EXPECT_TRUE(err_.ends_with(": is the report itself; name another SVG\n")) << err_;
   }
-  EXPECT_EQ(file_text("plan.SVG"), plot_test::report_text({}));
+  EXPECT_EQ(file_text("plan.SVG"), test_support::report_text({}));
   fs::remove("plan.SVG");
 
   EXPECT_EQ(run({"KESTRAMO.DAT", "missing/drawing.svg"}), kFailed);

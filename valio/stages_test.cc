@@ -9,12 +9,15 @@
 #include <random>
 #include <string>
 
-#include "valio/fake_console.h"
-#include "valio/test_value.h"
+#include "testing/fake_console.h"
+#include "testing/test_value.h"
 #include "valio/valio.h"
 
 namespace valio {
 namespace {
+
+using test_support::FakeConsole;
+using test_support::Value;
 
 std::string grouped(const std::string& text) {
   ValueText number;

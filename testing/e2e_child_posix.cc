@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "calc/e2e_child.h"
+#include "testing/e2e_child.h"
 
-namespace calc_e2e {
+namespace test_support {
 
 bool have_full_device() {
   return ::access("/dev/full", W_OK) == 0;
@@ -103,4 +103,4 @@ ChildOutcome run_program(const char* program, const ChildRun& run) {
   return outcome;
 }
 
-}  // namespace calc_e2e
+}  // namespace test_support

@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "calc/e2e_child.h"
+#include "testing/e2e_child.h"
 
-namespace calc_e2e {
+namespace test_support {
 namespace {
 
 // A handle the child inherits, closed when this goes.
@@ -146,4 +146,4 @@ ChildOutcome run_program(const char* program, const ChildRun& run) {
   return outcome;
 }
 
-}  // namespace calc_e2e
+}  // namespace test_support
