@@ -93,6 +93,20 @@ inline std::string read_file(const fs::path& path) {
   return bytes.str();
 }
 
+// The files of a run's standard streams, made ready for it: "answers" holds
+// the answers, "console" and "errors" are gone. For the two runners.
+struct StreamFiles {
+  fs::path answers, console, errors;
+};
+inline StreamFiles prepare_stream_files(const ChildRun& run) {
+  const fs::path io = run.io.empty() ? run.dir : run.io;
+  StreamFiles files{io / "answers", io / "console", io / "errors"};
+  std::ofstream(files.answers, std::ios::binary) << run.answers;
+  fs::remove(files.console);
+  fs::remove(files.errors);
+  return files;
+}
+
 // Runs `program` as `run` describes and waits for it: a fork and exec on
 // POSIX (e2e_child_posix.cc), CreateProcess with the standard handles given
 // on Windows (e2e_child_win32.cc). An outcome that did not exit is an end by a

@@ -18,12 +18,7 @@ bool have_full_device() {
 }
 
 ChildOutcome run_program(const char* program, const ChildRun& run) {
-  const fs::path io = run.io.empty() ? run.dir : run.io;
-  const fs::path answers = io / "answers", console = io / "console",
-                 errors = io / "errors";
-  std::ofstream(answers, std::ios::binary) << run.answers;
-  fs::remove(console);
-  fs::remove(errors);
+  const auto [answers, console, errors] = prepare_stream_files(run);
 
   // The argument vector is made before the fork: the child may not allocate.
   std::vector<const char*> argv = {program};

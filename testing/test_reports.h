@@ -1,4 +1,5 @@
-// Reports for the tests, written by the calculator's own report writer.
+// Reports for the tests and the benchmarks, written by the calculator's own
+// report writer.
 //
 //   report_text({.holes = 8, .radius = 2.5, .angular_offset = 22.5, .x_offset = -1})
 //     -> "Kestramond specification:\r\nRadius of bolt circle = 2.5000\r\n..."
