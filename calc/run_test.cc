@@ -46,7 +46,7 @@ class RunTest : public testing::Test {
     return found;
   }
 
-  std::string report_path() const { return (dir_.path() / "KESTRAMO.DAT").string(); }
+  std::string report_path() const { return (dir_.path() / kReportName).string(); }
 
   std::string report() const {
     std::ifstream in(report_path(), std::ios::binary);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/run.h"
 #include "testing/scratch_dir.h"
 #include "testing/test_reports.h"
 
@@ -78,11 +79,11 @@ class CommandTest : public testing::Test {
 
 TEST_F(CommandTest, DrawsTheReportBesideItByDefault) {
   const std::string report = test_support::report_text(test_support::kSession);
-  write_file("KESTRAMO.DAT", report);
+  write_file(calc::kReportName, report);
   ASSERT_EQ(run({}), kDrawn) << err_;
   EXPECT_EQ(err_, "");
   EXPECT_EQ(out_, "");
-  EXPECT_EQ(files(), (std::vector<std::string>{"KESTRAMO.DAT", "KESTRAMO.SVG"}));
+  EXPECT_EQ(files(), (std::vector<std::string>{calc::kReportName, "KESTRAMO.SVG"}));
   const std::string svg = file_text("KESTRAMO.SVG");
   EXPECT_NE(svg.find("<circle id=\"hole-8\" cx=\"1.3097\" cy=\"-0.9567\" r=\"0.25\"/>"),
             std::string::npos);
@@ -139,9 +140,9 @@ TEST_F(CommandTest, AReportThatIsNotOneLeavesNoDrawing) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
-    fs::remove_all("KESTRAMO.DAT");
+    fs::remove_all(calc::kReportName);
     if (c.report != nullptr && std::string(c.report).ends_with('/')) {
-      fs::create_directory("KESTRAMO.DAT");
+      fs::create_directory(calc::kReportName);
     } else if (c.report != nullptr) {
       write_file(c.report, c.text);
     }
@@ -160,11 +161,11 @@ TEST_F(CommandTest, AReportThatIsNotOneLeavesNoDrawing) {
 }
 
 TEST_F(CommandTest, ADrawingThatCannotBeWrittenLeavesNoFile) {
-  write_file("KESTRAMO.DAT", test_support::report_text({}));
+  write_file(calc::kReportName, test_support::report_text({}));
   fs::create_directory("KESTRAMO.SVG");
   EXPECT_EQ(run({}), kFailed);
   EXPECT_TRUE(err_.starts_with("boltcircle-plot: KESTRAMO.SVG: ")) << err_;
-  EXPECT_EQ(files(), (std::vector<std::string>{"KESTRAMO.DAT", "KESTRAMO.SVG"}));
+  EXPECT_EQ(files(), (std::vector<std::string>{calc::kReportName, "KESTRAMO.SVG"}));
   EXPECT_TRUE(fs::is_empty("KESTRAMO.SVG"));
 
   // Never the report itself, however named.
