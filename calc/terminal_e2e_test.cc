@@ -145,7 +145,10 @@ std::vector<Row> parse_capture(std::string_view capture) {
 // A tmux server of its own, with one pane of 80 by 25.
 class Terminal {
  public:
-  explicit Terminal(const fs::path& dir) : dir_(dir) {
+  // Each terminal has a socket of its own: a server that is still going away
+  // must not take the next terminal's session.
+  explicit Terminal(const fs::path& dir)
+      : dir_(dir), socket_(dir / ("tmux" + std::to_string(next_number_++) + ".sock")) {
     std::ofstream(dir_ / "tmux.conf") << "set -g status off\n"
                                          "set -g bell-action any\n"
                                          "set -g monitor-bell on\n";
@@ -155,8 +158,7 @@ class Terminal {
   ~Terminal() { tmux("kill-server"); }
 
   CommandResult tmux(const std::string& args) const {
-    return run_command("env -u TMUX tmux -S " +
-                       shell_quoted((dir_ / "tmux.sock").string()) + " -f " +
+    return run_command("env -u TMUX tmux -S " + shell_quoted(socket_.string()) + " -f " +
                        shell_quoted((dir_ / "tmux.conf").string()) + " " + args);
   }
 
@@ -200,7 +202,9 @@ class Terminal {
   }
 
  private:
+  static inline int next_number_ = 0;
   fs::path dir_;
+  fs::path socket_;
 };
 
 constexpr const char* kLeftover = "text left on the screen before the run";
