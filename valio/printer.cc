@@ -2,7 +2,7 @@
 
 #include "valio/decimals.h"
 #include "valio/format_spec.h"
-#include "valio/stages.h"
+#include "valio/notation.h"
 #include "valio/valio.h"
 #include "valio/value_text.h"
 
