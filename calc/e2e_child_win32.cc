@@ -1,8 +1,8 @@
 #include <windows.h>
 
 #include <string>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "calc/e2e_child.h"
 

@@ -17,14 +17,15 @@
 #endif
 
 #include <cerrno>
-#include <cstdio>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "calc/e2e_child.h"
 #include "calc/scratch_dir.h"
@@ -61,9 +62,15 @@ class Faults : public testing::Test {
     fs::permissions(work(), fs::perms::owner_all, fs::perm_options::add);
   }
 
-  fs::path program() const { return root_ / "bin" / "boltcircle"; }
-  fs::path work() const { return root_ / "work"; }
-  fs::path report_path() const { return work() / "KESTRAMO.DAT"; }
+  fs::path program() const {
+    return root_ / "bin" / "boltcircle";
+  }
+  fs::path work() const {
+    return root_ / "work";
+  }
+  fs::path report_path() const {
+    return work() / "KESTRAMO.DAT";
+  }
   std::string report() const {
     return fs::exists(report_path()) ? calc_e2e::read_file(report_path()) : "";
   }
@@ -78,7 +85,7 @@ class Faults : public testing::Test {
 
   // A run whose standard error must read `errors`.
   ChildOutcome run(ChildRun setup, const std::string& errors = "") {
-    const ChildOutcome outcome = run_any(setup);
+    ChildOutcome outcome = run_any(std::move(setup));
     EXPECT_TRUE(outcome.exited) << "ended by signal " << outcome.status;
     EXPECT_EQ(outcome.errors, errors);
     return outcome;
