@@ -88,7 +88,7 @@ class HostileAnswers : public testing::Test {
  protected:
   ChildOutcome run(const std::string& answers) {
     fs::remove(dir_.path() / "KESTRAMO.DAT");
-    const ChildOutcome outcome =
+    ChildOutcome outcome =
         calc_e2e::run_boltcircle({.dir = dir_.path(), .answers = answers});
     EXPECT_TRUE(outcome.exited);
     EXPECT_EQ(outcome.errors, "");
