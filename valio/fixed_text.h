@@ -1,21 +1,23 @@
 // Text built in fixed storage, for the library and the programs over it (an
 // internal header, not installed). Every buffer it writes is sized at compile
-// time for the longest text its writer can give; in a debug build (NDEBUG not
-// defined) each write is checked against the room left and an overfull write
-// aborts with the file and line of the check, so that a size that was argued
-// wrong shows in the tests. In an optimised build the checks are compiled out
-// and cost nothing.
+// time for the longest text its writer can give. In a debug build (NDEBUG not
+// defined) each write is checked against the room left, and an overfull one
+// aborts before it writes, with what did not fit, so that a size argued wrong
+// shows in the tests. In an optimised build the checks are compiled out and
+// cost nothing.
 //
 //   char buffer[8];
 //   FixedText text(buffer);
-//   text.append("E");  text.append('-');  text.append(std::to_chars(text.end(),
-//   text.limit(), 12));  text.append_repeated(' ', 2)   -> text.view() == "E-12  "
-//   text.append("toolong")                               -> aborts in a debug build:
-//                                                           7 characters, 2 of room
+//   text.append('E');                                          -> "E"
+//   text.append("-");                                          -> "E-"
+//   text.append(std::to_chars(text.end(), text.limit(), 12));  -> "E-12"
+//   text.append_repeated(' ', 2);                              -> "E-12  "
+//   text.append("xyz");  -> a debug build aborts: "check failed: no room for
+//                           the text" (3 characters, 2 of room)
 //
-// What was written outside the builder at end() (by snprintf, say) is taken in
-// with advance_printed; a NUL after the text with terminate(), which does not
-// count it.
+// What an snprintf wrote at end() is taken in with advance_printed, a part
+// written on its own with advance; terminate() puts a NUL behind the text
+// without counting it.
 
 #ifndef VALIO_FIXED_TEXT_H_
 #define VALIO_FIXED_TEXT_H_
