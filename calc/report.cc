@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdarg>
-#include <cstring>
+#include <cstdio>
 #include <limits>
 #include <string_view>
 #include <system_error>
