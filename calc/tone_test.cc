@@ -152,5 +152,14 @@ TEST(Beep, SoundsTheToneForTheDurationAndEndsSilent) {
   EXPECT_EQ(pc.heard, (std::vector<Heard>{{10, 440}, {110, 0}}));
 }
 
+TEST(BeepDeathTest, AFrequencyOf0AbortsInADebugBuild) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "the check is compiled out of an optimised build";
+#else
+  FakePc pc({.clock_start_ms = 0, .clock_step_ms = 10, .speaker_gate_byte = 0x00});
+  EXPECT_DEATH(beep(pc, 0, 100), "check failed: beep of 0 Hz");
+#endif
+}
+
 }  // namespace
 }  // namespace calc

@@ -170,7 +170,7 @@ TEST_F(CommandTest, ADrawingThatCannotBeWrittenLeavesNoFile) {
 
   // Never the report itself, however named.
   write_file("plan.SVG", test_support::report_text({}));
-  for (std::vector<const char*> args :
+  for (const std::vector<const char*>& args :
        {std::vector<const char*>{"plan.SVG"}, {"KESTRAMO.DAT", "./KESTRAMO.DAT"}}) {
     EXPECT_EQ(run(args), kFailed);
     EXPECT_TRUE(err_.ends_with(": is the report itself; name another SVG\n")) << err_;

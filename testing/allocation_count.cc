@@ -30,6 +30,9 @@ std::atomic<long> new_total{0};
 // glibc's own allocator under its internal names. Everything below hands the
 // work to it, so that blocks from any entry point may be released through any
 // other, and only counts.
+// These are the C library's own names, reserved to it, and its declarations
+// name the parameters with reserved names too.
+// NOLINTBEGIN(bugprone-reserved-identifier,readability-inconsistent-declaration-parameter-name)
 extern "C" {
 void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
@@ -60,6 +63,7 @@ void free(void* block) noexcept {
   __libc_free(block);
 }
 }
+// NOLINTEND(bugprone-reserved-identifier,readability-inconsistent-declaration-parameter-name)
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "valio/stages.h"
+#include "valio/notation.h"
 
 #include <gtest/gtest.h>
 
