@@ -4,13 +4,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 
 #include "calc/geometry.h"
-#include "calc/report.h"
 #include "plot/report_reader.h"
 #include "plot/svg_drawing.h"
+#include "testing/test_reports.h"
 
 namespace bench {
 namespace {
@@ -23,16 +22,7 @@ std::string report_of(int holes) {
   circle.holes = static_cast<valio::cf_int_t>(holes);
   circle.radius = kRadius;
   circle.hole_diameter = kHoleDiameter;
-  std::FILE* file = std::tmpfile();
-  if (file == nullptr) return {};
-  calc::write_report(file, circle, calc::layout(circle));
-  std::rewind(file);
-  std::string text;
-  char block[65536];
-  std::size_t got = 0;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
-  std::fclose(file);
-  return text;
+  return test_support::report_text(circle);
 }
 
 plot::Report parsed(const std::string& text) {

@@ -8,37 +8,20 @@
 #include <string>
 #include <vector>
 
-#include "calc/e2e_child.h"
-#include "calc/scratch_dir.h"
+#include "testing/e2e_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using namespace calc_e2e;
+using namespace test_support;
 
-struct Outcome {
-  int status;
-  std::string console;
-  std::string report;  // empty when there is no report file
-};
-
-class Boltcircle : public testing::Test {
+class Boltcircle : public EndToEndTest {
  protected:
-  // A run with `answers`, whose standard error must read `errors`.
-  Outcome run(const std::string& answers, const std::string& errors = "") {
-    const ChildOutcome outcome = run_boltcircle({.dir = dir_.path(), .answers = answers});
-    EXPECT_TRUE(outcome.exited);
-    EXPECT_EQ(outcome.errors, errors);
-    const fs::path report = dir_.path() / "KESTRAMO.DAT";
-    return {outcome.status, outcome.console,
-            fs::is_regular_file(report) ? read_file(report) : ""};
-  }
-
-  calc::ScratchDir dir_{"boltcircle_e2e"};
+  Boltcircle() : EndToEndTest("boltcircle_e2e") {}
 };
 
-std::string report(const char* radius, const char* diameter, const char* spacing,
-                   const char* offset, const std::string& rows) {
+std::string report_text(const char* radius, const char* diameter, const char* spacing,
+                        const char* offset, const std::string& rows) {
   return std::string("Kestramond specification:\r\n") +
          "Radius of bolt circle = " + radius + "\r\nBolt hole diameter = " + diameter +
          "\r\nSpacing between hole edges = " + spacing +
@@ -49,12 +32,13 @@ std::string report(const char* radius, const char* diameter, const char* spacing
          rows;
 }
 
-const std::string kDefaultReport = report("1.0000", "0.5000", "0.6756", "0.0000",
-                                          "   1      0.0000      1.0000      0.0000\r\n"
-                                          "   2     72.0000      0.3090      0.9511\r\n"
-                                          "   3    144.0000     -0.8090      0.5878\r\n"
-                                          "   4    216.0000     -0.8090     -0.5878\r\n"
-                                          "   5    288.0000      0.3090     -0.9511\r\n");
+const std::string kDefaultReport =
+    report_text("1.0000", "0.5000", "0.6756", "0.0000",
+                "   1      0.0000      1.0000      0.0000\r\n"
+                "   2     72.0000      0.3090      0.9511\r\n"
+                "   3    144.0000     -0.8090      0.5878\r\n"
+                "   4    216.0000     -0.8090     -0.5878\r\n"
+                "   5    288.0000      0.3090     -0.9511\r\n");
 
 TEST_F(Boltcircle, WritesTheReportOfTheAnswers) {
   const struct {
@@ -66,48 +50,48 @@ TEST_F(Boltcircle, WritesTheReportOfTheAnswers) {
       {"all defaults", "\n\n\n\n\n\n", "", kDefaultReport},
       {"end of input before any answer", "", "", kDefaultReport},
       {"four holes", "4\n\n\n\n\n\n", "",
-       report("1.0000", "0.5000", "0.9142", "0.0000",
-              "   1      0.0000      1.0000      0.0000\r\n"
-              "   2     90.0000     -0.0000      1.0000\r\n"
-              "   3    180.0000     -1.0000     -0.0000\r\n"
-              "   4    270.0000      0.0000     -1.0000\r\n")},
+       report_text("1.0000", "0.5000", "0.9142", "0.0000",
+                   "   1      0.0000      1.0000      0.0000\r\n"
+                   "   2     90.0000     -0.0000      1.0000\r\n"
+                   "   3    180.0000     -1.0000     -0.0000\r\n"
+                   "   4    270.0000      0.0000     -1.0000\r\n")},
       {"touching holes", "6\n1\n1\n", "",
-       report("1.0000", "1.0000", "0.0000", "0.0000",
-              "   1      0.0000      1.0000      0.0000\r\n"
-              "   2     60.0000      0.5000      0.8660\r\n"
-              "   3    120.0000     -0.5000      0.8660\r\n"
-              "   4    180.0000     -1.0000     -0.0000\r\n"
-              "   5    240.0000     -0.5000     -0.8660\r\n"
-              "   6    300.0000      0.5000     -0.8660\r\n")},
+       report_text("1.0000", "1.0000", "0.0000", "0.0000",
+                   "   1      0.0000      1.0000      0.0000\r\n"
+                   "   2     60.0000      0.5000      0.8660\r\n"
+                   "   3    120.0000     -0.5000      0.8660\r\n"
+                   "   4    180.0000     -1.0000     -0.0000\r\n"
+                   "   5    240.0000     -0.5000     -0.8660\r\n"
+                   "   6    300.0000      0.5000     -0.8660\r\n")},
       {"a negative count", "-4\n", kWarning,
-       report("1.0000", "0.5000", "-1.9142", "0.0000", "")},
+       report_text("1.0000", "0.5000", "-1.9142", "0.0000", "")},
       {"angles that are not reduced", "4\n\n\n350\n", "",
-       report("1.0000", "0.5000", "0.9142", "350.0000",
-              "   1    350.0000      0.9848     -0.1736\r\n"
-              "   2    440.0000      0.1736      0.9848\r\n"
-              "   3    530.0000     -0.9848      0.1736\r\n"
-              "   4    620.0000     -0.1736     -0.9848\r\n")},
+       report_text("1.0000", "0.5000", "0.9142", "350.0000",
+                   "   1    350.0000      0.9848     -0.1736\r\n"
+                   "   2    440.0000      0.1736      0.9848\r\n"
+                   "   3    530.0000     -0.9848      0.1736\r\n"
+                   "   4    620.0000     -0.1736     -0.9848\r\n")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const Outcome outcome = run(c.answers);
+    const ChildOutcome outcome = run({.answers = c.answers});
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.console, std::string(kTitle) + kPrompts + c.warning + kClosing);
-    EXPECT_EQ(outcome.report, c.report);
+    EXPECT_EQ(report(), c.report);
   }
 }
 
 TEST_F(Boltcircle, ReplacesAnEarlierReport) {
-  std::ofstream(dir_.path() / "KESTRAMO.DAT") << std::string(5000, 'x');
-  const Outcome outcome = run("1\n");
-  EXPECT_EQ(outcome.status, 0);
-  EXPECT_EQ(outcome.report.substr(0, 27), "Kestramond specification:\r\n");
-  EXPECT_EQ(outcome.report.find('x'), std::string::npos);
+  std::ofstream(report_path()) << std::string(5000, 'x');
+  EXPECT_EQ(run({.answers = "1\n"}).status, 0);
+  EXPECT_EQ(report().substr(0, 27), "Kestramond specification:\r\n");
+  EXPECT_EQ(report().find('x'), std::string::npos);
 }
 
 TEST_F(Boltcircle, FailsWhenTheReportCannotBeOpened) {
-  fs::create_directory(dir_.path() / "KESTRAMO.DAT");
-  const Outcome outcome = run("\n", "boltcircle: KESTRAMO.DAT: Is a directory\n");
+  fs::create_directory(report_path());
+  const ChildOutcome outcome =
+      run({.answers = "\n"}, "boltcircle: KESTRAMO.DAT: Is a directory\n");
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.console, std::string(kTitle) + kPrompts + kOpenFailed);
 }
@@ -115,18 +99,18 @@ TEST_F(Boltcircle, FailsWhenTheReportCannotBeOpened) {
 TEST_F(Boltcircle, FailsWhenTheReportCannotBeWritten) {
   if (!have_full_device())
     GTEST_SKIP() << "this host has no device on which every write fails (/dev/full)";
-  fs::create_symlink("/dev/full", dir_.path() / "KESTRAMO.DAT");
-  const Outcome outcome =
-      run("\n", "boltcircle: KESTRAMO.DAT: No space left on device\n");
+  fs::create_symlink("/dev/full", report_path());
+  const ChildOutcome outcome =
+      run({.answers = "\n"}, "boltcircle: KESTRAMO.DAT: No space left on device\n");
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.console, std::string(kTitle) + kPrompts + kWriteFailed);
 }
 
 TEST_F(Boltcircle, ZeroHolesLeaveNoReport) {
-  const Outcome outcome = run("0\n");
+  const ChildOutcome outcome = run({.answers = "0\n"});
   EXPECT_EQ(outcome.status, 2);
   EXPECT_EQ(outcome.console, std::string(kTitle) + kPrompts + kNoHoles);
-  EXPECT_FALSE(fs::exists(dir_.path() / "KESTRAMO.DAT"));
+  EXPECT_FALSE(fs::exists(report_path()));
 }
 
 TEST_F(Boltcircle, OptionsAnswerAtOnceAndTouchNeitherScreenNorReport) {
@@ -155,15 +139,13 @@ TEST_F(Boltcircle, OptionsAnswerAtOnceAndTouchNeitherScreenNorReport) {
        "",
        "boltcircle: unknown argument; usage: boltcircle [--help | --version]\n"},
   };
-  const fs::path report = dir_.path() / "KESTRAMO.DAT";
   const std::string earlier = "an earlier report\r\n";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.front());
-    std::ofstream(report, std::ios::binary) << earlier;
+    std::ofstream(report_path(), std::ios::binary) << earlier;
     // Answers that would write a report, were they read.
     const ChildOutcome outcome =
-        run_boltcircle({.dir = dir_.path(), .answers = "4\n", .arguments = c.arguments});
-    EXPECT_TRUE(outcome.exited);
+        run({.answers = "4\n", .arguments = c.arguments}, c.errors);
     EXPECT_EQ(outcome.status, c.status);
     if (c.help) {
       EXPECT_EQ(outcome.console.rfind("Usage: boltcircle [--help | --version]\n", 0), 0u);
@@ -172,8 +154,7 @@ TEST_F(Boltcircle, OptionsAnswerAtOnceAndTouchNeitherScreenNorReport) {
       EXPECT_EQ(outcome.console, c.out);
     }
     EXPECT_EQ(outcome.console.find('\x1b'), std::string::npos);
-    EXPECT_EQ(outcome.errors, c.errors);
-    EXPECT_EQ(read_file(report), earlier);
+    EXPECT_EQ(report(), earlier);
   }
 }
 

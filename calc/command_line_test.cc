@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "calc/run.h"
+
 namespace calc {
 namespace {
 
@@ -75,7 +77,7 @@ TEST(CommandLine, TheUsageErrorIsOneLineAndTheHelpNamesTheReportAndStatuses) {
   EXPECT_EQ(usage.rfind("boltcircle: ", 0), 0u);
   const std::string help = kHelpText;
   EXPECT_EQ(help.rfind("Usage: boltcircle [--help | --version]\n", 0), 0u);
-  for (const char* needed : {"KESTRAMO.DAT", "Exit status:", "  0  ", "  1  ", "  2  "})
+  for (const char* needed : {kReportName, "Exit status:", "  0  ", "  1  ", "  2  "})
     EXPECT_NE(help.find(needed), std::string::npos) << needed;
 }
 

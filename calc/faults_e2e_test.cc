@@ -17,41 +17,44 @@
 #endif
 
 #include <cerrno>
-#include <cstdio>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 
-#include "calc/e2e_child.h"
-#include "calc/scratch_dir.h"
+#include "testing/e2e_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using calc_e2e::ChildOutcome;
-using calc_e2e::ChildRun;
+using test_support::ChildOutcome;
+using test_support::ChildRun;
+using test_support::EndToEndTest;
+using test_support::kClosing;
+using test_support::kOpenFailed;
+using test_support::kWarning;
+using test_support::kWriteFailed;
+const std::string kDialogue = std::string(test_support::kTitle) + test_support::kPrompts;
 
-using calc_e2e::kClosing;
-using calc_e2e::kOpenFailed;
-using calc_e2e::kWarning;
-using calc_e2e::kWriteFailed;
-const std::string kDialogue = std::string(calc_e2e::kTitle) + calc_e2e::kPrompts;
-
-class Faults : public testing::Test {
+class Faults : public EndToEndTest {
  protected:
+  Faults() : EndToEndTest("boltcircle_faults") {}
+
   // root/bin holds the program, root/io the files of its standard streams
   // and root/work is its working directory.
   void SetUp() override {
-    for (const char* dir : {"bin", "io", "work"}) fs::create_directories(root_ / dir);
-    for (const fs::path& dir : {root_, root_ / "bin", root_ / "io", root_ / "work"})
+    for (const char* dir : {"bin", "io", "work"}) fs::create_directories(root() / dir);
+    for (const fs::path& dir : {root(), root() / "bin", root() / "io", root() / "work"})
       fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read |
                                fs::perms::group_exec | fs::perms::others_read |
                                fs::perms::others_exec);
-    fs::copy_file(BOLTCIRCLE_PATH, program());
+    fs::copy_file(BOLTCIRCLE_PATH, root() / "bin" / "boltcircle");
+    set_boltcircle(root() / "bin" / "boltcircle");
+    set_work(root() / "work");
   }
   // The scratch directory must be writable again to be removed.
   void TearDown() override {
@@ -61,11 +64,8 @@ class Faults : public testing::Test {
     fs::permissions(work(), fs::perms::owner_all, fs::perm_options::add);
   }
 
-  fs::path program() const { return root_ / "bin" / "boltcircle"; }
-  fs::path work() const { return root_ / "work"; }
-  fs::path report_path() const { return work() / "KESTRAMO.DAT"; }
-  std::string report() const {
-    return fs::exists(report_path()) ? calc_e2e::read_file(report_path()) : "";
+  const fs::path& root() const {
+    return scratch();
   }
 
   // The names in the working directory: no temporary file may be left.
@@ -76,17 +76,14 @@ class Faults : public testing::Test {
     return found;
   }
 
-  // A run whose standard error must read `errors`.
-  ChildOutcome run(ChildRun setup, const std::string& errors = "") {
-    const ChildOutcome outcome = run_any(setup);
-    EXPECT_TRUE(outcome.exited) << "ended by signal " << outcome.status;
-    EXPECT_EQ(outcome.errors, errors);
-    return outcome;
+  // Runs with the files of the standard streams in root/io.
+  ChildOutcome run(ChildRun setup, const std::string& errors = "") const {
+    setup.io = root() / "io";
+    return EndToEndTest::run(setup, errors);
   }
-  ChildOutcome run_any(ChildRun setup) {
-    setup.dir = work();
-    setup.io = root_ / "io";
-    return calc_e2e::run_program(program().string().c_str(), setup);
+  ChildOutcome run_unchecked(ChildRun setup) const {
+    setup.io = root() / "io";
+    return EndToEndTest::run_unchecked(setup);
   }
 
 #ifndef _WIN32
@@ -113,8 +110,6 @@ class Faults : public testing::Test {
   }
 #endif
 
-  calc::ScratchDir scratch_{"boltcircle_faults"};
-  const fs::path& root_ = scratch_.path();
   bool mounted_ = false;
 };
 
@@ -150,7 +145,7 @@ TEST_F(Faults, AReportThatCannotBeOpenedFailsWithStatus1) {
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.console, kDialogue + kOpenFailed);
   EXPECT_EQ(report(), earlier);
-  EXPECT_EQ(names(), std::set<std::string>{"KESTRAMO.DAT"});
+  EXPECT_EQ(names(), std::set<std::string>{calc::kReportName});
   fs::remove(report_path());
   fs::permissions(work(), fs::perms::others_write | fs::perms::group_write,
                   fs::perm_options::remove);
@@ -180,7 +175,7 @@ TEST_F(Faults, AFullDiskKeepsTheEarlierReport) {
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.console, kDialogue + kWriteFailed);
   EXPECT_EQ(report(), kEarlier);
-  EXPECT_EQ(names(), std::set<std::string>{"KESTRAMO.DAT"});
+  EXPECT_EQ(names(), std::set<std::string>{calc::kReportName});
 
   // A report that fits is written on the same disk.
   EXPECT_EQ(run({.answers = "\n"}).status, 0);
@@ -194,19 +189,19 @@ TEST_F(Faults, AFileSizeLimitIsAWriteErrorThatKeepsTheEarlierReport) {
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.console, kDialogue + kWriteFailed);
   EXPECT_EQ(report(), kEarlier);
-  EXPECT_EQ(names(), std::set<std::string>{"KESTRAMO.DAT"});
+  EXPECT_EQ(names(), std::set<std::string>{calc::kReportName});
 }
 
 TEST_F(Faults, ASymlinkedReportStaysALinkToTheNewReport) {
-  fs::create_directory(root_ / "reports");
-  const fs::path real = root_ / "reports" / "bolts.dat";
+  fs::create_directory(root() / "reports");
+  const fs::path real = root() / "reports" / "bolts.dat";
   std::ofstream(real, std::ios::binary) << kEarlier;
   fs::create_symlink("../reports/bolts.dat", report_path());
   EXPECT_EQ(run({.answers = "\n"}).status, 0);
   EXPECT_TRUE(fs::is_symlink(report_path()));
   EXPECT_EQ(fs::read_symlink(report_path()), "../reports/bolts.dat");
-  EXPECT_NE(calc_e2e::read_file(real).find("   5    288.0000"), std::string::npos);
-  EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "reports"), {}), 1);
+  EXPECT_NE(test_support::read_file(real).find("   5    288.0000"), std::string::npos);
+  EXPECT_EQ(std::distance(fs::directory_iterator(root() / "reports"), {}), 1);
 }
 
 TEST_F(Faults, TheReportKeepsTheModeOfTheEarlierOneOrTakesTheUmask) {
@@ -242,9 +237,9 @@ TEST_F(Faults, ASignalDuringTheReportLeavesTheEarlierOneOrTheWholeNewOne) {
                    << "signal " << signal << " after " << delay_ms << " ms");
       std::ofstream(report_path(), std::ios::binary) << kEarlier;
       const ChildOutcome outcome =
-          run_any({.answers = kLongReport,
-                   .signal = signal,
-                   .signal_after = std::chrono::milliseconds(delay_ms)});
+          run_unchecked({.answers = kLongReport,
+                         .signal = signal,
+                         .signal_after = std::chrono::milliseconds(delay_ms)});
       // A signal after the rename, before the exit, ends the run with the
       // signal's status and the whole new report.
       const std::string now = report();
@@ -258,7 +253,7 @@ TEST_F(Faults, ASignalDuringTheReportLeavesTheEarlierOneOrTheWholeNewOne) {
         ++ended_by_signal;
         EXPECT_EQ(outcome.status, signal);
       }
-      EXPECT_EQ(names(), std::set<std::string>{"KESTRAMO.DAT"});
+      EXPECT_EQ(names(), std::set<std::string>{calc::kReportName});
     }
   }
   // Most runs take longer than the first delays.
@@ -287,7 +282,7 @@ TEST_F(Faults, AConsoleThatCannotBeWrittenLeavesTheReportAndTheStatus) {
     };
     for (const auto& c : cases) {
       SCOPED_TRACE(c.what);
-      if (c.stdout_as == ChildRun::Stdout::kFull && !calc_e2e::have_full_device()) {
+      if (c.stdout_as == ChildRun::Stdout::kFull && !test_support::have_full_device()) {
         std::printf(
             "skipped \"%s\": this host has no device on which every write fails\n",
             c.what);

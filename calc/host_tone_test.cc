@@ -7,15 +7,16 @@
 #include <vector>
 
 #include "calc/tone.h"
-#include "pc/fake_host_devices.h"
 #include "pc/host_pc.h"
+#include "testing/fake_host_devices.h"
 
 namespace calc {
 namespace {
 
+using test_support::FakeHostDevices;
+using test_support::FakeHostSetup;
+
 using Log = std::vector<std::string>;
-using pc::FakeHostDevices;
-using pc::FakeHostSetup;
 
 TEST(HostTone, BeepTakesTheFirstRouteTheHostOffersAndHasStoppedWhenItReturns) {
   const Log probe_all_consoles = {"open terminal -> 10", "console? 10 -> no",

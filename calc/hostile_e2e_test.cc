@@ -14,29 +14,47 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "calc/e2e_child.h"
-#include "calc/scratch_dir.h"
+#include "testing/e2e_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using calc_e2e::ChildOutcome;
-using calc_e2e::ChildRun;
+using test_support::ChildOutcome;
+using test_support::EndToEndTest;
 
-using calc_e2e::kClosing;
-using calc_e2e::kNoHoles;
-using calc_e2e::kPrompts;
-using calc_e2e::kTitle;
-using calc_e2e::kWarning;
+using test_support::kClosing;
+using test_support::kNoHoles;
+using test_support::kPrompts;
+using test_support::kTitle;
+using test_support::kWarning;
 
-// A report taken apart: the numbers of its head as printed, and its rows.
+// The numbers of a report's head as printed: those of the defaults (5 holes,
+// radius 1, diameter 0.5, offsets 0) unless a case names others.
+struct Head {
+  std::string radius = "1.0000";
+  std::string diameter = "0.5000";
+  std::string spacing = "0.6756";
+  std::string offset = "0.0000";
+  std::string x = "0.0000";
+  std::string y = "0.0000";
+
+  bool operator==(const Head&) const = default;
+  friend std::ostream& operator<<(std::ostream& os, const Head& h) {
+    return os << "{radius " << h.radius << ", diameter " << h.diameter << ", spacing "
+              << h.spacing << ", offset " << h.offset << ", x " << h.x << ", y " << h.y
+              << "}";
+  }
+};
+
+// A report taken apart: its head and its rows.
 struct Report {
-  std::string radius, diameter, spacing, offset, x, y;
+  Head head;
   std::vector<std::string> rows;
 };
 
@@ -67,12 +85,12 @@ Report parse_report(const std::string& text) {
     return r;
   }
   EXPECT_EQ(lines[0], "Kestramond specification:");
-  r.radius = after_label(lines[1], "Radius of bolt circle = ");
-  r.diameter = after_label(lines[2], "Bolt hole diameter = ");
-  r.spacing = after_label(lines[3], "Spacing between hole edges = ");
-  r.offset = after_label(lines[4], "Angular offset of first hole = ", " deg");
-  r.x = after_label(lines[5], "X offset of bolt circle center = ");
-  r.y = after_label(lines[6], "Y offset of bolt circle center = ");
+  r.head.radius = after_label(lines[1], "Radius of bolt circle = ");
+  r.head.diameter = after_label(lines[2], "Bolt hole diameter = ");
+  r.head.spacing = after_label(lines[3], "Spacing between hole edges = ");
+  r.head.offset = after_label(lines[4], "Angular offset of first hole = ", " deg");
+  r.head.x = after_label(lines[5], "X offset of bolt circle center = ");
+  r.head.y = after_label(lines[6], "Y offset of bolt circle center = ");
   EXPECT_EQ(lines[7], "");
   EXPECT_EQ(lines[8], "HOLE       ANGLE     X-COORD     Y-COORD");
   EXPECT_EQ(lines[9], "");
@@ -84,23 +102,15 @@ Report parse_report(const std::string& text) {
   return r;
 }
 
-class HostileAnswers : public testing::Test {
+class HostileAnswers : public EndToEndTest {
  protected:
-  ChildOutcome run(const std::string& answers) {
-    fs::remove(dir_.path() / "KESTRAMO.DAT");
-    const ChildOutcome outcome =
-        calc_e2e::run_boltcircle({.dir = dir_.path(), .answers = answers});
-    EXPECT_TRUE(outcome.exited);
-    EXPECT_EQ(outcome.errors, "");
-    return outcome;
-  }
+  HostileAnswers() : EndToEndTest("boltcircle_hostile") {}
 
-  std::string report() const {
-    const fs::path path = dir_.path() / "KESTRAMO.DAT";
-    return fs::exists(path) ? calc_e2e::read_file(path) : "";
+  // A run with `answers` where there is no earlier report.
+  ChildOutcome run_answers(const std::string& answers) {
+    fs::remove(report_path());
+    return run({.answers = answers});
   }
-
-  calc::ScratchDir dir_{"boltcircle_hostile"};
 };
 
 std::string digits(std::size_t count, char digit) {
@@ -125,104 +135,148 @@ TEST_F(HostileAnswers, EachAnswerTakesItsValueOrTheDefault) {
     return answers;
   };
 
+  // All six answered: count 4, radius 2, diameter 0.25, offset 90, x 1, y -1.
+  const Head kAllSix = {.radius = "2.0000",
+                        .diameter = "0.2500",
+                        .spacing = "2.5784",
+                        .offset = "90.0000",
+                        .x = "1.0000",
+                        .y = "-1.0000"};
+  constexpr int kNoReport = -1;  // status 2, and no report
+
   const struct {
     const char* what;
     std::string answers;
-    bool warning;
-    int rows;  // -1: status 2, no report
-    const char *radius = "", *diameter = "", *spacing = "", *offset = "", *x = "",
-               *y = "";
+    bool warning = false;
+    int rows = 5;
+    Head head = {};
   } cases[] = {
       // Long lines are consumed whole: the next answer goes to the next prompt.
-      {"a 1 MB line, then a radius", std::string(kMegabyte, 'x') + "\n3\n", false, 5,
-       "3.0000", "0.5000", "3.0267", "0.0000", "0.0000", "0.0000"},
-      {"1 MB of blanks before the count", std::string(kMegabyte, ' ') + "4\n", false, 4,
-       "1.0000", "0.5000", "0.9142", "0.0000", "0.0000", "0.0000"},
-      {"a radius of 1 MB of digits: beyond range",
-       digits_after("\n", kMegabyte, '9') + "\n2\n", true, 5, "1.0000", "2.0000",
-       "-0.8244", "0.0000", "0.0000", "0.0000"},
-      {"2 after a million leading zeros and a 7-digit exponent",
-       digits_after("\n0.", 1000000, '0') + "2e1000001\n", false, 5, "2.0000", "0.5000",
-       "1.8511", "0.0000", "0.0000", "0.0000"},
-      {"1 MB of digits scaled back down to 2",
-       digits_after("\n2", kMegabyte, '0') + "e-" + std::to_string(kMegabyte) + "\n",
-       false, 5, "2.0000", "0.5000", "1.8511", "0.0000", "0.0000", "0.0000"},
+      {.what = "a 1 MB line, then a radius",
+       .answers = std::string(kMegabyte, 'x') + "\n3\n",
+       .head = {.radius = "3.0000", .spacing = "3.0267"}},
+      {.what = "1 MB of blanks before the count",
+       .answers = std::string(kMegabyte, ' ') + "4\n",
+       .rows = 4,
+       .head = {.spacing = "0.9142"}},
+      {.what = "a radius of 1 MB of digits: beyond range",
+       .answers = digits_after("\n", kMegabyte, '9') + "\n2\n",
+       .warning = true,
+       .head = {.diameter = "2.0000", .spacing = "-0.8244"}},
+      {.what = "2 after a million leading zeros and a 7-digit exponent",
+       .answers = digits_after("\n0.", 1000000, '0') + "2e1000001\n",
+       .head = {.radius = "2.0000", .spacing = "1.8511"}},
+      {.what = "1 MB of digits scaled back down to 2",
+       .answers =
+           digits_after("\n2", kMegabyte, '0') + "e-" + std::to_string(kMegabyte) + "\n",
+       .head = {.radius = "2.0000", .spacing = "1.8511"}},
       // The answer ends at a NUL; the rest of its line is skipped.
-      {"a NUL after the count",
-       std::string("4\0"
-                   "9\n2\n",
-                   6),
-       false, 4, "2.0000", "0.5000", "2.3284", "0.0000", "0.0000", "0.0000"},
-      {"a NUL before the count",
-       std::string("\0"
-                   "4\n2\n",
-                   5),
-       false, 5, "2.0000", "0.5000", "1.8511", "0.0000", "0.0000", "0.0000"},
-      {"CR LF line ends", "4\r\n2\r\n0.25\r\n90\r\n1\r\n-1\r\n", false, 4, "2.0000",
-       "0.2500", "2.5784", "90.0000", "1.0000", "-1.0000"},
-      {"bare CR: one line, the first number only", "4\r2\r0.25\r90\r1\r-1\r", false, 4,
-       "1.0000", "0.5000", "0.9142", "0.0000", "0.0000", "0.0000"},
-      {"end of input after the 1st answer", first(1), false, 4, "1.0000", "0.5000",
-       "0.9142", "0.0000", "0.0000", "0.0000"},
-      {"end of input after the 2nd answer", first(2), false, 4, "2.0000", "0.5000",
-       "2.3284", "0.0000", "0.0000", "0.0000"},
-      {"end of input after the 3rd answer", first(3), false, 4, "2.0000", "0.2500",
-       "2.5784", "0.0000", "0.0000", "0.0000"},
-      {"end of input after the 4th answer", first(4), false, 4, "2.0000", "0.2500",
-       "2.5784", "90.0000", "0.0000", "0.0000"},
-      {"end of input after the 5th answer", first(5), false, 4, "2.0000", "0.2500",
-       "2.5784", "90.0000", "1.0000", "0.0000"},
-      {"end of input after the 6th answer", first(6), false, 4, "2.0000", "0.2500",
-       "2.5784", "90.0000", "1.0000", "-1.0000"},
-      {"a last line without a line end", "4\n2\n0.25\n90\n1\n-1", false, 4, "2.0000",
-       "0.2500", "2.5784", "90.0000", "1.0000", "-1.0000"},
-      {"400 digits: beyond every range",
-       digits(400, '1') + "\n" + digits(400, '1') + "\n", false, 5, "1.0000", "0.5000",
-       "0.6756", "0.0000", "0.0000", "0.0000"},
-      {"400 digits: below the least double", digits_after("\n\n0.", 398, '0') + "1\n",
-       false, 5, "1.0000", "0.0000", "1.1756", "0.0000", "0.0000", "0.0000"},
-      {"400 digits that round to 0.5", digits_after("\n\n\n0.4", 398, '9') + "\n", false,
-       5, "1.0000", "0.5000", "0.6756", "0.5000", "0.0000", "0.0000"},
-      {"-0 holes: nothing to report", "-0\n", false, -1},
-      {"a radius of -0", "\n-0\n", true, 5, "-0.0000", "0.5000", "-0.5000", "0.0000",
-       "0.0000", "0.0000"},
-      {"1e400 as the count reads 1", "1e400\n", true, 1, "1.0000", "0.5000", "-0.5000",
-       "0.0000", "0.0000", "0.0000"},
-      {"1e400 as the radius: beyond range", "\n1e400\n", false, 5, "1.0000", "0.5000",
-       "0.6756", "0.0000", "0.0000", "0.0000"},
-      {"1e-400 as the radius rounds to 0", "\n1e-400\n", true, 5, "0.0000", "0.5000",
-       "-0.5000", "0.0000", "0.0000", "0.0000"},
-      {"0x10 as the count reads 0", "0x10\n", false, -1},
-      {"0x10 as the diameter reads 0", "\n\n0x10\n", false, 5, "1.0000", "0.0000",
-       "1.1756", "0.0000", "0.0000", "0.0000"},
-      {"nan and inf", "\nnan\ninf\n-inf\n", false, 5, "1.0000", "0.5000", "0.6756",
-       "0.0000", "0.0000", "0.0000"},
-      {"+, - and . alone", "+\n-\n.\n", false, 5, "1.0000", "0.5000", "0.6756", "0.0000",
-       "0.0000", "0.0000"},
-      {"1,5 as the diameter reads 1", "\n\n1,5\n", false, 5, "1.0000", "1.0000", "0.1756",
-       "0.0000", "0.0000", "0.0000"},
-      {"1,5 as the count reads 1", "1,5\n", true, 1, "1.0000", "0.5000", "-0.5000",
-       "0.0000", "0.0000", "0.0000"},
+      {.what = "a NUL after the count",
+       .answers = std::string("4\0"
+                              "9\n2\n",
+                              6),
+       .rows = 4,
+       .head = {.radius = "2.0000", .spacing = "2.3284"}},
+      {.what = "a NUL before the count",
+       .answers = std::string("\0"
+                              "4\n2\n",
+                              5),
+       .head = {.radius = "2.0000", .spacing = "1.8511"}},
+      {.what = "CR LF line ends",
+       .answers = "4\r\n2\r\n0.25\r\n90\r\n1\r\n-1\r\n",
+       .rows = 4,
+       .head = kAllSix},
+      {.what = "bare CR: one line, the first number only",
+       .answers = "4\r2\r0.25\r90\r1\r-1\r",
+       .rows = 4,
+       .head = {.spacing = "0.9142"}},
+      {.what = "end of input after the 1st answer",
+       .answers = first(1),
+       .rows = 4,
+       .head = {.spacing = "0.9142"}},
+      {.what = "end of input after the 2nd answer",
+       .answers = first(2),
+       .rows = 4,
+       .head = {.radius = "2.0000", .spacing = "2.3284"}},
+      {.what = "end of input after the 3rd answer",
+       .answers = first(3),
+       .rows = 4,
+       .head = {.radius = "2.0000", .diameter = "0.2500", .spacing = "2.5784"}},
+      {.what = "end of input after the 4th answer",
+       .answers = first(4),
+       .rows = 4,
+       .head = {.radius = "2.0000",
+                .diameter = "0.2500",
+                .spacing = "2.5784",
+                .offset = "90.0000"}},
+      {.what = "end of input after the 5th answer",
+       .answers = first(5),
+       .rows = 4,
+       .head = {.radius = "2.0000",
+                .diameter = "0.2500",
+                .spacing = "2.5784",
+                .offset = "90.0000",
+                .x = "1.0000"}},
+      {.what = "end of input after the 6th answer",
+       .answers = first(6),
+       .rows = 4,
+       .head = kAllSix},
+      {.what = "a last line without a line end",
+       .answers = "4\n2\n0.25\n90\n1\n-1",
+       .rows = 4,
+       .head = kAllSix},
+      {.what = "400 digits: beyond every range",
+       .answers = digits(400, '1') + "\n" + digits(400, '1') + "\n"},
+      {.what = "400 digits: below the least double",
+       .answers = digits_after("\n\n0.", 398, '0') + "1\n",
+       .head = {.diameter = "0.0000", .spacing = "1.1756"}},
+      {.what = "400 digits that round to 0.5",
+       .answers = digits_after("\n\n\n0.4", 398, '9') + "\n",
+       .head = {.offset = "0.5000"}},
+      {.what = "-0 holes: nothing to report", .answers = "-0\n", .rows = kNoReport},
+      {.what = "a radius of -0",
+       .answers = "\n-0\n",
+       .warning = true,
+       .head = {.radius = "-0.0000", .spacing = "-0.5000"}},
+      {.what = "1e400 as the count reads 1",
+       .answers = "1e400\n",
+       .warning = true,
+       .rows = 1,
+       .head = {.spacing = "-0.5000"}},
+      {.what = "1e400 as the radius: beyond range", .answers = "\n1e400\n"},
+      {.what = "1e-400 as the radius rounds to 0",
+       .answers = "\n1e-400\n",
+       .warning = true,
+       .head = {.radius = "0.0000", .spacing = "-0.5000"}},
+      {.what = "0x10 as the count reads 0", .answers = "0x10\n", .rows = kNoReport},
+      {.what = "0x10 as the diameter reads 0",
+       .answers = "\n\n0x10\n",
+       .head = {.diameter = "0.0000", .spacing = "1.1756"}},
+      {.what = "nan and inf", .answers = "\nnan\ninf\n-inf\n"},
+      {.what = "+, - and . alone", .answers = "+\n-\n.\n"},
+      {.what = "1,5 as the diameter reads 1",
+       .answers = "\n\n1,5\n",
+       .head = {.diameter = "1.0000", .spacing = "0.1756"}},
+      {.what = "1,5 as the count reads 1",
+       .answers = "1,5\n",
+       .warning = true,
+       .rows = 1,
+       .head = {.spacing = "-0.5000"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const ChildOutcome outcome = run(c.answers);
+    const ChildOutcome outcome = run_answers(c.answers);
     const std::string dialogue = std::string(kTitle) + kPrompts;
-    if (c.rows < 0) {
+    if (c.rows == kNoReport) {
       EXPECT_EQ(outcome.status, 2);
       EXPECT_EQ(outcome.console, dialogue + kNoHoles);
-      EXPECT_FALSE(fs::exists(dir_.path() / "KESTRAMO.DAT"));
+      EXPECT_FALSE(fs::exists(report_path()));
       continue;
     }
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.console, dialogue + (c.warning ? kWarning : "") + kClosing);
     const Report r = parse_report(report());
-    EXPECT_EQ(r.radius, c.radius);
-    EXPECT_EQ(r.diameter, c.diameter);
-    EXPECT_EQ(r.spacing, c.spacing);
-    EXPECT_EQ(r.offset, c.offset);
-    EXPECT_EQ(r.x, c.x);
-    EXPECT_EQ(r.y, c.y);
+    EXPECT_EQ(r.head, c.head);
     EXPECT_EQ(r.rows.size(), static_cast<std::size_t>(c.rows));
   }
 }
@@ -250,13 +304,13 @@ TEST_F(HostileAnswers, RandomBytesGiveACompleteRunOrNone) {
     // Every other seed starts with a count, so that rows are written too.
     if (seed % 2 == 0) answers = std::to_string(seed) + "\n" + answers;
 
-    const ChildOutcome outcome = run(answers);
+    const ChildOutcome outcome = run_answers(answers);
     const std::string dialogue = std::string(kTitle) + kPrompts;
     ASSERT_EQ(outcome.console.substr(0, dialogue.size()), dialogue);
     const long holes = hole_count(answers);
     if (holes == 0) {
       EXPECT_EQ(outcome.status, 2);
-      EXPECT_FALSE(fs::exists(dir_.path() / "KESTRAMO.DAT"));
+      EXPECT_FALSE(fs::exists(report_path()));
       continue;
     }
     EXPECT_EQ(outcome.status, 0);

@@ -3,10 +3,12 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdarg>
-#include <cstring>
+#include <cstdio>
 #include <limits>
 #include <string_view>
 #include <system_error>
+
+#include "valio/fixed_text.h"
 
 namespace calc {
 namespace {
@@ -32,42 +34,29 @@ static_assert(kHoleNumberRoom >= kHoleNumberWidth && kCoordinateRoom >= kCoordin
 constexpr std::size_t kRowSize =
     kHoleNumberRoom + 3 * (kFieldGap.size() + kCoordinateRoom) + 1;  // and "\n"
 
-// Moves the `length` characters at `field` right to end `width` on, behind
-// blanks, when they are fewer; the end of the field.
-char* padded_on_the_left(char* field, std::size_t length, std::size_t width) {
-  if (length >= width) return field + length;
-  const std::size_t padding = width - length;
-  std::memmove(field + padding, field, length);
-  std::memset(field, ' ', padding);
-  return field + width;
-}
-
-// Writes `number` into the `room` characters at `field`, right-aligned in
-// `width` (which the room holds); the end of the field.
+// Appends `number` right-aligned in `width`, behind blanks as printf pads it,
+// from to_chars within the field's room.
 template <typename Number, typename... Format>
-char* put_field(char* field, std::size_t room, std::size_t width, Number number,
-                Format... format) {
-  const auto printed = std::to_chars(field, field + room, number, format...);
-  if (printed.ec != std::errc{}) return field;  // never: the room holds the longest
-  return padded_on_the_left(field, static_cast<std::size_t>(printed.ptr - field), width);
-}
-
-char* put_gap(char* out) {
-  std::memcpy(out, kFieldGap.data(), kFieldGap.size());
-  return out + kFieldGap.size();
+void append_field(valio::FixedText& row, std::size_t room, std::size_t width,
+                  Number number, Format... format) {
+  valio::FixedText field = row.part(room);
+  field.append(std::to_chars(field.end(), field.limit(), number, format...));
+  field.align_right(width);
+  row.advance(field.size());
 }
 
 // The text of `hole`'s row, its line end included, in `row`; its length. Each
 // field is given its room and no more, so the row never outgrows kRowSize.
 std::size_t row_text(const Hole& hole, char (&row)[kRowSize]) {
-  char* out = put_field(row, kHoleNumberRoom, kHoleNumberWidth, hole.number);
+  valio::FixedText text(row);
+  append_field(text, kHoleNumberRoom, kHoleNumberWidth, hole.number);
   for (const double coordinate : {hole.angle, hole.x, hole.y}) {
-    out = put_gap(out);
-    out = put_field(out, kCoordinateRoom, kCoordinateWidth, coordinate,
-                    std::chars_format::fixed, kDecimals);
+    text.append(kFieldGap);
+    append_field(text, kCoordinateRoom, kCoordinateWidth, coordinate,
+                 std::chars_format::fixed, kDecimals);
   }
-  *out++ = '\n';
-  return static_cast<std::size_t>(out - row);
+  text.append('\n');
+  return text.size();
 }
 
 // Formats lines and sends them on, each "\n" as CR LF, until the sink fails.
@@ -78,11 +67,14 @@ class ReportStream {
   [[gnu::format(printf, 2, 3)]] void print(const char* format, ...) {
     if (error_ != 0) return;
     char line[kLineSize];
+    valio::FixedText text(line);
     va_list args;
     va_start(args, format);
-    const int length = std::vsnprintf(line, sizeof line, format, args);
+    const int length = std::vsnprintf(text.end(), text.room(), format, args);
     va_end(args);
-    if (length > 0) send_crlf({line, static_cast<std::size_t>(length)});
+    if (length <= 0) return;
+    text.advance_printed(length);
+    send_crlf(text.view());
   }
 
   void write(std::string_view text) {

@@ -15,7 +15,7 @@
 
 #include "calc/run.h"
 #include "pc/pc.h"
-#include "valio/allocation_count.h"
+#include "testing/allocation_count.h"
 
 namespace calc {
 namespace {
@@ -46,7 +46,7 @@ class QuietPc final : public pc::Pc {
 class RunAllocationTest : public testing::Test {
  protected:
   void SetUp() override {
-    if (!valio::AllocationCount::available)
+    if (!test_support::AllocationCount::available)
       GTEST_SKIP() << "allocations are counted only over glibc's allocator, and not "
                       "under a sanitizer";
     dir_ =
@@ -65,7 +65,7 @@ class RunAllocationTest : public testing::Test {
   // What opening `path` for the report, writing to it and closing it
   // allocates in the C library.
   static Counted stream_alone(const char* path) {
-    valio::AllocationCount count;
+    test_support::AllocationCount count;
     if (std::FILE* const stream = std::fopen(path, "wb")) {
       std::fputs("x\n", stream);
       std::fclose(stream);
@@ -76,9 +76,9 @@ class RunAllocationTest : public testing::Test {
   // A run with `answers`, counted from its start to its return.
   Counted run_counted(std::string_view answers, const char* path, int& status,
                       std::string& console_output) {
-    valio::FixedConsole console(answers);
+    test_support::FixedConsole console(answers);
     QuietPc quiet_pc;
-    valio::AllocationCount count;
+    test_support::AllocationCount count;
     status = run(console, quiet_pc, path);
     const Counted counted{count.allocations(), count.releases(), count.news()};
     console_output = console.output();

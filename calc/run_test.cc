@@ -13,12 +13,14 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/scratch_dir.h"
-#include "pc/fake_pc.h"
-#include "valio/fake_console.h"
+#include "testing/fake_console.h"
+#include "testing/fake_pc.h"
+#include "testing/scratch_dir.h"
 
 namespace calc {
 namespace {
+
+using test_support::ScratchDir;
 
 namespace fs = std::filesystem;
 
@@ -27,7 +29,7 @@ class RunTest : public testing::Test {
   // Runs with `answers`; keeps the console output, standard error and the
   // tones sounded.
   int run_with(const std::string& answers, ReportStage* stage = nullptr) {
-    valio::FakeConsole console(answers);
+    test_support::FakeConsole console(answers);
     testing::internal::CaptureStderr();
     const int status = run(console, pc_, report_path().c_str(), stage);
     errors_ = testing::internal::GetCapturedStderr();
@@ -44,7 +46,7 @@ class RunTest : public testing::Test {
     return found;
   }
 
-  std::string report_path() const { return (dir_.path() / "KESTRAMO.DAT").string(); }
+  std::string report_path() const { return (dir_.path() / kReportName).string(); }
 
   std::string report() const {
     std::ifstream in(report_path(), std::ios::binary);
@@ -56,14 +58,15 @@ class RunTest : public testing::Test {
   // How often the speaker gate was opened.
   std::ptrdiff_t tones() const {
     const auto calls = pc_.port_calls();
-    return std::count_if(calls.begin(), calls.end(), [](const pc::FakePcCall& call) {
-      return call.kind == pc::FakePcCall::Kind::kOut &&
-             call.port == pc::kSpeakerGatePort && (call.value & 3) == 3;
-    });
+    return std::count_if(
+        calls.begin(), calls.end(), [](const test_support::FakePcCall& call) {
+          return call.kind == test_support::FakePcCall::Kind::kOut &&
+                 call.port == pc::kSpeakerGatePort && (call.value & 3) == 3;
+        });
   }
 
   ScratchDir dir_{"run_test"};
-  pc::FakePc pc_;
+  test_support::FakePc pc_;
   std::string console_;
   std::string errors_;
 };
@@ -85,7 +88,7 @@ TEST_F(RunTest, DefaultsWriteTheReport) {
             std::string::npos);
   const auto screen = pc_.screen_calls();
   ASSERT_EQ(screen.size(), 4u);
-  EXPECT_EQ(screen.front(), pc::FakePcCall::video_mode(3));
+  EXPECT_EQ(screen.front(), test_support::FakePcCall::video_mode(3));
 }
 
 TEST_F(RunTest, OverlapSoundsTheToneBeforeTheWarning) {

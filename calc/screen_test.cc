@@ -4,15 +4,15 @@
 
 #include <vector>
 
-#include "pc/fake_pc.h"
+#include "testing/fake_pc.h"
 
 namespace calc {
 namespace {
 
-using pc::FakePcCall;
+using test_support::FakePcCall;
 
 TEST(Scrinit, SetsColourTextYellowOnGreenThenClears) {
-  pc::FakePc pc;
+  test_support::FakePc pc;
   scrinit(pc);
   EXPECT_EQ(pc.calls(),
             (std::vector{FakePcCall::video_mode(3), FakePcCall::background(2),

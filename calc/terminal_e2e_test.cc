@@ -28,11 +28,13 @@
 #include <thread>
 #include <vector>
 
-#include "calc/scratch_dir.h"
+#include "testing/e2e_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::EndToEndTest;
+using test_support::read_file;
 
 constexpr int kColumns = 80;
 constexpr int kRows = 25;
@@ -44,13 +46,6 @@ constexpr int kYellow = 93;
 constexpr int kGreen = 42;
 constexpr int kDefaultText = 39;
 constexpr int kDefaultBackground = 49;
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 std::string shell_quoted(std::string_view text) {
   std::string q = "'";
@@ -150,7 +145,10 @@ std::vector<Row> parse_capture(std::string_view capture) {
 // A tmux server of its own, with one pane of 80 by 25.
 class Terminal {
  public:
-  explicit Terminal(const fs::path& dir) : dir_(dir) {
+  // Each terminal has a socket of its own: a server that is still going away
+  // must not take the next terminal's session.
+  explicit Terminal(const fs::path& dir)
+      : dir_(dir), socket_(dir / ("tmux" + std::to_string(next_number_++) + ".sock")) {
     std::ofstream(dir_ / "tmux.conf") << "set -g status off\n"
                                          "set -g bell-action any\n"
                                          "set -g monitor-bell on\n";
@@ -160,8 +158,7 @@ class Terminal {
   ~Terminal() { tmux("kill-server"); }
 
   CommandResult tmux(const std::string& args) const {
-    return run_command("env -u TMUX tmux -S " +
-                       shell_quoted((dir_ / "tmux.sock").string()) + " -f " +
+    return run_command("env -u TMUX tmux -S " + shell_quoted(socket_.string()) + " -f " +
                        shell_quoted((dir_ / "tmux.conf").string()) + " " + args);
   }
 
@@ -205,7 +202,9 @@ class Terminal {
   }
 
  private:
+  static inline int next_number_ = 0;
   fs::path dir_;
+  fs::path socket_;
 };
 
 constexpr const char* kLeftover = "text left on the screen before the run";
@@ -216,8 +215,11 @@ struct Prompt {
   const char* answer;
 };
 
-class TerminalRun : public testing::Test {
+class TerminalRun : public EndToEndTest {
  protected:
+  // A short name: tmux's socket is in the directory, and its path has a limit.
+  TerminalRun() : EndToEndTest("bc_tmux") {}
+
   void SetUp() override {
     if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
     terminal_.emplace(dir_);
@@ -277,14 +279,17 @@ class TerminalRun : public testing::Test {
   }
   bool bell_rang() const { return terminal_->pane_format("#{window_bell_flag}") == "1"; }
 
-  calc::ScratchDir scratch_{"bc_tmux"};
-  const fs::path& dir_ = scratch_.path();
+  const fs::path& dir_ = work();
   std::optional<Terminal> terminal_;
 };
 
 #ifdef BOLTCIRCLE_COMMAND
 const std::string kProgram = BOLTCIRCLE_COMMAND;
+// Wine draws the Windows console into the pane with sequences of its own, and
+// TERM, NO_COLOR and POSIX signals are not the Windows program's to meet.
+constexpr bool kUnderWine = true;
 #else
+constexpr bool kUnderWine = false;
 const std::string kProgram = shell_quoted(BOLTCIRCLE_PATH);
 #endif
 #ifndef BOLTCIRCLE_TONE_RINGS_BELL
@@ -361,9 +366,11 @@ TEST_F(TerminalRun, DialogueOnAClearedYellowOnGreenScreen) {
   EXPECT_EQ(sent.find("\x1b[8;25;80t"), std::string::npos) << "no window resize";
   const std::size_t end = sent.rfind(kShellPrompt);
   ASSERT_GE(end, 7u);
-  EXPECT_EQ(sent.substr(end - 7, 7), "\x1b[0m\x1b[K") << "the attributes reset last";
+  if (!kUnderWine) {
+    EXPECT_EQ(sent.substr(end - 7, 7), "\x1b[0m\x1b[K") << "the attributes reset last";
+  }
   EXPECT_FALSE(bell_rang());
-  EXPECT_NE(read_file(dir_ / "KESTRAMO.DAT").find("   8    337.5000"), std::string::npos);
+  EXPECT_NE(report().find("   8    337.5000"), std::string::npos);
 }
 
 // Whether the tone takes the terminal's bell: a POSIX host without a
@@ -446,7 +453,8 @@ const std::vector<Prompt> kDefaults = {{"Number of holes [5] ? ", ""},
                                        {"Y offset of bolt circle center [0] ? ", ""}};
 
 TEST_F(TerminalRun, CtrlCGivesTheTerminalBackOnAFreshLineAndEndsByTheSignal) {
-  std::ofstream(dir_ / "KESTRAMO.DAT") << "earlier";
+  if (kUnderWine) GTEST_SKIP() << "a POSIX terminal's convention; wine draws the console";
+  std::ofstream(report_path()) << "earlier";
   start(kProgram);
   answer({{"Number of holes [5] ? ", "8"}}, 2);
   // At the second prompt, in the middle of its line.
@@ -459,7 +467,7 @@ TEST_F(TerminalRun, CtrlCGivesTheTerminalBackOnAFreshLineAndEndsByTheSignal) {
   EXPECT_EQ(text_of(screen[3]).rfind("Radius of bolt circle [1] ?", 0), 0u);
   expect_prompt_row(screen[4]);
   EXPECT_EQ(cursor_place(), "8,4");
-  EXPECT_EQ(read_file(dir_ / "KESTRAMO.DAT"), "earlier");
+  EXPECT_EQ(report(), "earlier");
 }
 
 // Control sequences in `sent`: every ESC, and among them the SGRs that set
@@ -486,6 +494,7 @@ Escapes escapes_in(const std::string& sent) {
 }
 
 TEST_F(TerminalRun, DumbTerminalsAndTheOptionsGetNoEscapeSequenceAtAll) {
+  if (kUnderWine) GTEST_SKIP() << "a POSIX terminal's convention; wine draws the console";
   const struct {
     const char* what;
     std::string run;
@@ -524,12 +533,13 @@ TEST_F(TerminalRun, DumbTerminalsAndTheOptionsGetNoEscapeSequenceAtAll) {
       }
     }
     EXPECT_EQ(text_of(screen.front()), kLeftover);
-    EXPECT_EQ(fs::exists(dir_ / "KESTRAMO.DAT"), c.dialogue);
-    fs::remove(dir_ / "KESTRAMO.DAT");
+    EXPECT_EQ(fs::exists(report_path()), c.dialogue);
+    fs::remove(report_path());
   }
 }
 
 TEST_F(TerminalRun, NoColorClearsTheScreenWithoutAnyColour) {
+  if (kUnderWine) GTEST_SKIP() << "a POSIX terminal's convention; wine draws the console";
   start("NO_COLOR=1 " + kProgram);
   answer(kDefaults, 2);
   ASSERT_EQ(wait_for_status(), 0);

@@ -1,9 +1,9 @@
 #include "calc/tone.h"
 
+#include "valio/fixed_text.h"
+
 namespace calc {
 namespace {
-
-constexpr std::int32_t kTimerInputHz = 1193180;
 
 // Channel 2, low byte then high byte, mode 3 (square wave), binary.
 constexpr std::uint8_t kChannel2SquareWave = 0xB6;
@@ -20,7 +20,8 @@ std::int32_t elapsed_ms(std::int32_t now, std::int32_t start) {
 }  // namespace
 
 void beep(pc::Pc& pc, std::int16_t frequency, std::int32_t duration_ms) {
-  const auto divisor = static_cast<std::uint16_t>(kTimerInputHz / frequency);
+  VALIO_CHECK(frequency != 0, "beep of 0 Hz: the timer has no divisor for it");
+  const auto divisor = static_cast<std::uint16_t>(pc::kTimerInputHz / frequency);
 
   pc.outportb(pc::kTimerControlPort, kChannel2SquareWave);
   pc.outportb(pc::kTimerChannel2Port, static_cast<std::uint8_t>(divisor & 0xFF));

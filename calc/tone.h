@@ -7,8 +7,9 @@
 //                          the clock has moved 100 ms past its first reading
 //
 // The divisor is 1193180 / frequency truncated to its low 16 bits, so below
-// 19 Hz it wraps. A frequency of 0 is not allowed: it has no divisor. A
-// duration of 0 or less closes the gate at the next clock reading.
+// 19 Hz it wraps. A frequency of 0 is not allowed: it has no divisor, and a
+// debug build aborts on it. A duration of 0 or less closes the gate at the
+// next clock reading.
 
 #ifndef CALC_TONE_H_
 #define CALC_TONE_H_

@@ -6,14 +6,14 @@
 #include <limits>
 #include <vector>
 
-#include "pc/fake_pc.h"
 #include "pc/tone_route.h"
+#include "testing/fake_pc.h"
 
 namespace calc {
 namespace {
 
-using pc::FakePc;
-using pc::FakePcCall;
+using test_support::FakePc;
+using test_support::FakePcCall;
 
 TEST(Beep, ProgramsTheTimerThenHoldsTheGateOpenForTheDuration) {
   FakePc pc({.clock_start_ms = 0, .clock_step_ms = 10, .speaker_gate_byte = 0x00});
@@ -150,6 +150,15 @@ TEST(Beep, SoundsTheToneForTheDurationAndEndsSilent) {
   beep(pc, 440, 100);
   using Heard = ModelledSpeakerPc::Heard;
   EXPECT_EQ(pc.heard, (std::vector<Heard>{{10, 440}, {110, 0}}));
+}
+
+TEST(BeepDeathTest, AFrequencyOf0AbortsInADebugBuild) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "the check is compiled out of an optimised build";
+#else
+  FakePc pc({.clock_start_ms = 0, .clock_step_ms = 10, .speaker_gate_byte = 0x00});
+  EXPECT_DEATH(beep(pc, 0, 100), "check failed: beep of 0 Hz");
+#endif
 }
 
 }  // namespace

@@ -21,7 +21,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_input.h"
-#include "valio/fake_console.h"
+#include "testing/fake_console.h"
 #include "valio/valio.h"
 
 namespace {
@@ -191,7 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   in.bytes(raw, sizeof raw);
   const std::string text = in.text();
 
-  valio::FakeConsole console;
+  test_support::FakeConsole console;
   const signed char cls = valio::cf(console, spec.c_str());
   check(console.take_output() == (cls < 0 ? "cf ERROR\n" : ""),
         "cf prints \"cf ERROR\" for a negative class only");

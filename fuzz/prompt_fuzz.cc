@@ -22,7 +22,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_input.h"
-#include "valio/fake_console.h"
+#include "testing/fake_console.h"
 #include "valio/valio.h"
 
 namespace {
@@ -183,7 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text = in.text().substr(0, kTextBuffer - 1);
   const std::string_view input = in.rest();
 
-  valio::FakeConsole scratch;
+  test_support::FakeConsole scratch;
   const signed char cls = valio::cf(scratch, given_spec.c_str());
   // The variable in storage of exactly the size its class names, so that any
   // write beyond it is caught; filled with a pattern to see what vin changed.
@@ -194,7 +194,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto before = std::make_unique<unsigned char[]>(storage);
   std::memcpy(before.get(), value.get(), storage);
 
-  valio::FakeConsole console(input);
+  test_support::FakeConsole console(input);
   valio::vin(console, label.c_str(), value.get(), given_spec.c_str(), dflt,
              units.c_str());
   const std::string shown = console.take_output();

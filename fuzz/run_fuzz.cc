@@ -33,8 +33,8 @@
 
 #include "calc/run.h"
 #include "fuzz/fuzz_input.h"
-#include "pc/fake_pc.h"
-#include "valio/fake_console.h"
+#include "testing/fake_console.h"
+#include "testing/fake_pc.h"
 #include "valio/valio.h"
 
 namespace {
@@ -51,7 +51,7 @@ struct Answers {
 
 // The six answers as vin reads them, and the prompts it shows.
 Answers read_answers(std::string_view input, std::string& prompts) {
-  valio::FakeConsole console(input);
+  test_support::FakeConsole console(input);
   Answers a;
   valio::vin(console, "Number of holes", &a.holes, "d", 5.0, "");
   valio::vin(console, "Radius of bolt circle", &a.radius, "lf", 1.0, "");
@@ -182,8 +182,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fs::path report_path = fs::path(scratch_directory()) / "KESTRAMO.DAT";
   std::ofstream(report_path, std::ios::binary) << kEarlierReport;
 
-  valio::FakeConsole console(input);
-  pc::FakePc pc;
+  test_support::FakeConsole console(input);
+  test_support::FakePc pc;
   const int status = calc::run(console, pc, report_path.string().c_str());
   const std::string shown = console.take_output();
   const std::string report = read_file(report_path);

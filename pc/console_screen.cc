@@ -12,7 +12,7 @@ ConsoleScreen::~ConsoleScreen() {
 }
 
 void ConsoleScreen::give_back() {
-  if (changed_ && original_attribute_) device_.set_attribute(*original_attribute_);
+  if (changed_ && original_attribute_) device_.restore(*original_attribute_);
   changed_ = false;
 }
 

@@ -50,6 +50,11 @@ class ConsoleDevice {
 
   // Text from here on written in `attribute`.
   virtual void set_attribute(std::uint16_t attribute) = 0;
+
+  // Text from here on written in `attribute`, and the rest of the cursor's
+  // line blanked in it, so that what follows the program (a shell's prompt)
+  // stands on the console's own colours.
+  virtual void restore(std::uint16_t attribute) = 0;
 };
 
 class ConsoleScreen {

@@ -33,6 +33,9 @@ class FakeConsole final : public ConsoleDevice {
   void set_attribute(std::uint16_t attribute) override {
     log_.push_back("attribute " + hex(attribute));
   }
+  void restore(std::uint16_t attribute) override {
+    log_.push_back("restore " + hex(attribute));
+  }
 
   const std::vector<std::string>& log() const { return log_; }
 
@@ -85,15 +88,15 @@ TEST(ConsoleScreen, SizesClearsAndGivesTheAttributeBack) {
            Case{"mode 3",
                 3,
                 0x07,
-                {"console? yes", "attribute?", "size 80x25", "clear 2E", "attribute 07"}},
+                {"console? yes", "attribute?", "size 80x25", "clear 2E", "restore 07"}},
            Case{"mode 1: 40 columns",
                 1,
                 0x1F,
-                {"console? yes", "attribute?", "size 40x25", "clear 2E", "attribute 1F"}},
+                {"console? yes", "attribute?", "size 40x25", "clear 2E", "restore 1F"}},
            Case{"mode 19: no text screen, no size",
                 19,
                 0x07,
-                {"console? yes", "attribute?", "clear 2E", "attribute 07"}},
+                {"console? yes", "attribute?", "clear 2E", "restore 07"}},
            Case{"an attribute that cannot be read is not given back",
                 3,
                 std::nullopt,
@@ -108,6 +111,18 @@ TEST(ConsoleScreen, SizesClearsAndGivesTheAttributeBack) {
     }
     EXPECT_EQ(console.log(), c.calls);
   }
+}
+
+TEST(ConsoleScreen, GivesTheAttributeBackOnceWhenAskedBeforeTheEnd) {
+  FakeConsole console(true, 0x07);
+  {
+    ConsoleScreen screen(console);
+    set_up(screen, 3);
+    screen.give_back();
+    screen.give_back();
+  }
+  EXPECT_EQ(console.log(),
+            (Log{"console? yes", "attribute?", "size 80x25", "clear 2E", "restore 07"}));
 }
 
 TEST(ConsoleScreen, ARedirectedStdoutIsAskedOnceAndNeverTouched) {

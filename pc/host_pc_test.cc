@@ -5,11 +5,14 @@
 #include <array>
 #include <string>
 
-#include "pc/fake_host_devices.h"
 #include "pc/terminal_text.h"
+#include "testing/fake_host_devices.h"
 
 namespace pc {
 namespace {
+
+using test_support::FakeHostDevices;
+using test_support::FakeHostSetup;
 
 std::string cleared(ScreenColours colours, int columns) {
   std::array<char, kClearScreenTextCapacity> buffer;

@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "pc/fake_host_devices.h"
+#include "testing/fake_host_devices.h"
 
 namespace pc {
 namespace {
+
+using test_support::FakeHostDevices;
+using test_support::FakeHostSetup;
 
 using Log = std::vector<std::string>;
 using Route = HostSpeaker::Route;

@@ -15,6 +15,9 @@ inline constexpr std::uint16_t kTimerChannel2Port = 0x42;
 inline constexpr std::uint16_t kTimerControlPort = 0x43;
 inline constexpr std::uint16_t kSpeakerGatePort = 0x61;
 
+// The interval timer's input clock: a channel counts down at this rate.
+inline constexpr std::int32_t kTimerInputHz = 1193180;
+
 class Pc {
  public:
   virtual ~Pc() = default;

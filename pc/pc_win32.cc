@@ -77,6 +77,16 @@ class Win32Console final : public ConsoleDevice {
     ::SetConsoleTextAttribute(out_, attribute);
   }
 
+  void restore(std::uint16_t attribute) override {
+    ::SetConsoleTextAttribute(out_, attribute);
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (::GetConsoleScreenBufferInfo(out_, &info) == 0) return;
+    const auto rest = static_cast<DWORD>(info.dwSize.X - info.dwCursorPosition.X);
+    DWORD done = 0;
+    ::FillConsoleOutputAttribute(out_, attribute, rest, info.dwCursorPosition, &done);
+    ::FillConsoleOutputCharacterA(out_, ' ', rest, info.dwCursorPosition, &done);
+  }
+
  private:
   HANDLE out_ = nullptr;
 };

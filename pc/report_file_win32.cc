@@ -90,8 +90,8 @@ int ReportFile::open(const char* path) {
                   static_cast<unsigned long>((::GetCurrentProcessId() << 8) + attempt));
     handle = ::CreateFileA(temporary_, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE && (::GetLastError() != ERROR_FILE_EXISTS ||
-                                           attempt == 255))
+    if (handle == INVALID_HANDLE_VALUE &&
+        (::GetLastError() != ERROR_FILE_EXISTS || attempt == 255))
       return errno_of(::GetLastError());
   }
   replacing_ = true;

@@ -64,7 +64,9 @@ class SignalCleanup : public testing::Test {
     report_ = dir_ / "KESTRAMO.DAT";
     std::ofstream(report_, std::ios::binary) << "earlier";
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    fs::remove_all(dir_);
+  }
 
   std::string report() const {
     std::ifstream in(report_, std::ios::binary);

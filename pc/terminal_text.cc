@@ -1,5 +1,7 @@
 #include "pc/terminal_text.h"
 
+#include "valio/fixed_text.h"
+
 namespace pc {
 namespace {
 
@@ -9,29 +11,11 @@ int ansi_index(int pc_colour) {
   return ((pc_colour & 1) << 2) | (pc_colour & 2) | ((pc_colour & 4) >> 2);
 }
 
-// Appends to a buffer that is sized for the longest text, so no append checks.
-class TextBuilder {
- public:
-  explicit TextBuilder(std::array<char, kClearScreenTextCapacity>& buffer)
-      : buffer_(buffer) {}
-
-  // The decimal digits of 0 <= value < 100.
-  void number(int value) {
-    if (value >= 10) buffer_[at_++] = static_cast<char>('0' + value / 10);
-    buffer_[at_++] = static_cast<char>('0' + value % 10);
-  }
-  void text(std::string_view text) {
-    for (char c : text) buffer_[at_++] = c;
-  }
-  void blanks(int count) {
-    for (int i = 0; i < count; ++i) buffer_[at_++] = ' ';
-  }
-  std::string_view view() const { return {buffer_.data(), at_}; }
-
- private:
-  std::array<char, kClearScreenTextCapacity>& buffer_;
-  std::size_t at_ = 0;
-};
+// The decimal digits of 0 <= value < 100.
+void append_number(valio::FixedText& text, int value) {
+  if (value >= 10) text.append(static_cast<char>('0' + value / 10));
+  text.append(static_cast<char>('0' + value % 10));
+}
 
 }  // namespace
 
@@ -83,20 +67,21 @@ std::string_view clear_screen_text(Terminal terminal, ScreenColours colours, int
       break;
   }
   if (columns < 1 || columns > kWidestScreenColumns) columns = kWidestScreenColumns;
-  TextBuilder out(buffer);
-  out.text("\x1b[0;");
-  if (text_colour_blinks(colours.text)) out.text("5;");
-  out.number(sgr_text_colour(colours.text));
-  out.text(";");
-  out.number(sgr_background(colours.background));
-  out.text("m\x1b[2J\x1b[?7l");
+  // The buffer is sized for the longest text.
+  valio::FixedText out(buffer);
+  out.append("\x1b[0;");
+  if (text_colour_blinks(colours.text)) out.append("5;");
+  append_number(out, sgr_text_colour(colours.text));
+  out.append(';');
+  append_number(out, sgr_background(colours.background));
+  out.append("m\x1b[2J\x1b[?7l");
   for (int row = 1; row <= kScreenRows; ++row) {
-    out.text("\x1b[");
-    out.number(row);
-    out.text(";1H");
-    out.blanks(columns);
+    out.append("\x1b[");
+    append_number(out, row);
+    out.append(";1H");
+    out.append_repeated(' ', static_cast<std::size_t>(columns));
   }
-  out.text("\x1b[?7h\x1b[H");
+  out.append("\x1b[?7h\x1b[H");
   return out.view();
 }
 

@@ -18,10 +18,9 @@
 
 #include <cstdint>
 
-namespace pc {
+#include "pc/pc.h"
 
-// The timer's input clock.
-inline constexpr std::int32_t kTimerInputHz = 1193180;
+namespace pc {
 
 struct Tone {
   std::uint32_t divisor;      // 1 to 65536; a count of 0 counts 65536

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "calc/scratch_dir.h"
-#include "plot/test_reports.h"
+#include "calc/run.h"
+#include "testing/scratch_dir.h"
+#include "testing/test_reports.h"
 
 namespace plot {
 namespace {
@@ -45,9 +46,11 @@ class CommandTest : public testing::Test {
   ~CommandTest() override { fs::current_path(previous_); }
 
   int run(std::vector<const char*> args, const std::string& input = "") {
-    std::FILE* in = std::tmpfile();
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
+    // Files of a scratch directory of their own: the Windows runtime's tmpfile
+    // names its files in a way that parallel test processes share.
+    std::FILE* in = std::fopen((io_.path() / "in").string().c_str(), "w+b");
+    std::FILE* out = std::fopen((io_.path() / "out").string().c_str(), "w+b");
+    std::FILE* err = std::fopen((io_.path() / "err").string().c_str(), "w+b");
     std::fputs(input.c_str(), in);
     std::rewind(in);
     const int status = run_command(args, {in, out, err});
@@ -67,19 +70,20 @@ class CommandTest : public testing::Test {
     return names;
   }
 
-  calc::ScratchDir dir_{"boltcircle_plot"};
+  test_support::ScratchDir dir_{"boltcircle_plot"};
+  test_support::ScratchDir io_{"boltcircle_plot_io"};
   fs::path previous_;
   std::string out_;
   std::string err_;
 };
 
 TEST_F(CommandTest, DrawsTheReportBesideItByDefault) {
-  const std::string report = plot_test::report_text(plot_test::kSession);
-  write_file("KESTRAMO.DAT", report);
+  const std::string report = test_support::report_text(test_support::kSession);
+  write_file(calc::kReportName, report);
   ASSERT_EQ(run({}), kDrawn) << err_;
   EXPECT_EQ(err_, "");
   EXPECT_EQ(out_, "");
-  EXPECT_EQ(files(), (std::vector<std::string>{"KESTRAMO.DAT", "KESTRAMO.SVG"}));
+  EXPECT_EQ(files(), (std::vector<std::string>{calc::kReportName, "KESTRAMO.SVG"}));
   const std::string svg = file_text("KESTRAMO.SVG");
   EXPECT_NE(svg.find("<circle id=\"hole-8\" cx=\"1.3097\" cy=\"-0.9567\" r=\"0.25\"/>"),
             std::string::npos);
@@ -107,7 +111,7 @@ TEST_F(CommandTest, DrawsTheReportBesideItByDefault) {
 }
 
 TEST_F(CommandTest, AReportThatIsNotOneLeavesNoDrawing) {
-  const std::string good = plot_test::report_text({});
+  const std::string good = test_support::report_text({});
   const struct {
     const char* what;
     const char* report;  // nullptr: no file at all
@@ -117,22 +121,28 @@ TEST_F(CommandTest, AReportThatIsNotOneLeavesNoDrawing) {
       {"a missing report", nullptr, "",
        "boltcircle-plot: KESTRAMO.DAT: No such file or directory\n"},
       {"a directory", "KESTRAMO.DAT/", "",
+#ifdef _WIN32
+       // The Windows runtime refuses a directory as it refuses an unreadable file.
+       "boltcircle-plot: KESTRAMO.DAT: Permission denied\n"},
+#else
        "boltcircle-plot: KESTRAMO.DAT: Is a directory\n"},
+#endif
       {"an empty file", "KESTRAMO.DAT", "",
        "boltcircle-plot: KESTRAMO.DAT: line 1: expected \"Kestramond specification:\", "
        "found the end of the file\n"},
       {"a truncated report", "KESTRAMO.DAT", good.substr(0, good.size() - 30),
        "boltcircle-plot: KESTRAMO.DAT: line 15: expected the row of hole 5 or the end "
        "of the file, found \"   5    288.\" without a line end\n"},
-      {"a malformed number", "KESTRAMO.DAT", plot_test::replaced(good, "0.6756", "0.67"),
+      {"a malformed number", "KESTRAMO.DAT",
+       test_support::replaced(good, "0.6756", "0.67"),
        "boltcircle-plot: KESTRAMO.DAT: line 4: expected a number with four decimals "
        "after \"Spacing between hole edges = \", found \"0.67\"\n"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
-    fs::remove_all("KESTRAMO.DAT");
+    fs::remove_all(calc::kReportName);
     if (c.report != nullptr && std::string(c.report).ends_with('/')) {
-      fs::create_directory("KESTRAMO.DAT");
+      fs::create_directory(calc::kReportName);
     } else if (c.report != nullptr) {
       write_file(c.report, c.text);
     }
@@ -151,21 +161,21 @@ TEST_F(CommandTest, AReportThatIsNotOneLeavesNoDrawing) {
 }
 
 TEST_F(CommandTest, ADrawingThatCannotBeWrittenLeavesNoFile) {
-  write_file("KESTRAMO.DAT", plot_test::report_text({}));
+  write_file(calc::kReportName, test_support::report_text({}));
   fs::create_directory("KESTRAMO.SVG");
   EXPECT_EQ(run({}), kFailed);
   EXPECT_TRUE(err_.starts_with("boltcircle-plot: KESTRAMO.SVG: ")) << err_;
-  EXPECT_EQ(files(), (std::vector<std::string>{"KESTRAMO.DAT", "KESTRAMO.SVG"}));
+  EXPECT_EQ(files(), (std::vector<std::string>{calc::kReportName, "KESTRAMO.SVG"}));
   EXPECT_TRUE(fs::is_empty("KESTRAMO.SVG"));
 
   // Never the report itself, however named.
-  write_file("plan.SVG", plot_test::report_text({}));
-  for (std::vector<const char*> args :
+  write_file("plan.SVG", test_support::report_text({}));
+  for (const std::vector<const char*>& args :
        {std::vector<const char*>{"plan.SVG"}, {"KESTRAMO.DAT", "./KESTRAMO.DAT"}}) {
     EXPECT_EQ(run(args), kFailed);
     EXPECT_TRUE(err_.ends_with(": is the report itself; name another SVG\n")) << err_;
   }
-  EXPECT_EQ(file_text("plan.SVG"), plot_test::report_text({}));
+  EXPECT_EQ(file_text("plan.SVG"), test_support::report_text({}));
   fs::remove("plan.SVG");
 
   EXPECT_EQ(run({"KESTRAMO.DAT", "missing/drawing.svg"}), kFailed);

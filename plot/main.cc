@@ -3,9 +3,13 @@
 #include <cstdio>
 #include <span>
 
+#include "pc/pc.h"
 #include "plot/command.h"
 
 int main(int argc, char** argv) {
+  // Binary streams on Windows, so that an SVG and every message end their
+  // lines as they are written.
+  pc::prepare_standard_streams();
   const std::span<const char* const> args(
       argv + (argc > 0 ? 1 : 0), argc > 0 ? static_cast<std::size_t>(argc - 1) : 0);
   return plot::run_command(args, {stdin, stdout, stderr});

@@ -10,14 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "calc/e2e_child.h"
-#include "calc/scratch_dir.h"
+#include "testing/e2e_test.h"
 #if PLOT_HAVE_PNG
-#include "plot/png_image.h"
+#include "testing/png_image.h"
 #endif
 #include "plot/report_reader.h"
 #include "plot/svg_drawing.h"
-#include "plot/svg_read_back.h"
+#include "testing/svg_read_back.h"
 
 namespace plot {
 namespace {
@@ -28,64 +27,67 @@ namespace fs = std::filesystem;
 constexpr char kSessionAnswers[] = "8\n2.5\n\n22.5\n-1\n\n";
 constexpr char kOverlapAnswers[] = "6\n1\n1.5\n\n\n\n";
 
-// Runs `program` with `args` in `dir`: standard output to the file "console"
-// there, standard error to "errors".
-calc_e2e::ChildOutcome run_in(const fs::path& dir, const char* program,
-                              const std::vector<std::string>& args) {
-  return calc_e2e::run_program(program, {.dir = dir, .arguments = args});
-}
+using test_support::ChildOutcome;
+using test_support::read_file;
 
-// The calculator's report for `answers`, written in `dir`.
-void run_calculator(const fs::path& dir, const char* answers) {
-  const calc_e2e::ChildOutcome outcome =
-      calc_e2e::run_boltcircle({.dir = dir, .answers = answers});
-  ASSERT_TRUE(outcome.exited);
-  ASSERT_EQ(outcome.status, 0) << outcome.errors;
-}
+// Both programs in a scratch directory: the calculator's report, and what
+// boltcircle-plot makes of it.
+class PlotEndToEndTest : public test_support::EndToEndTest {
+ protected:
+  explicit PlotEndToEndTest(const std::string& prefix = "boltcircle_plot_e2e")
+      : EndToEndTest(prefix) {}
 
-Report read_back(const fs::path& path) {
-  ReadError error;
-  std::optional<Report> report = read_report(calc_e2e::read_file(path), error);
-  EXPECT_TRUE(report) << error.line << ": " << error.message;
-  return report.value_or(Report{});
-}
+  // The calculator's report for `answers`.
+  void run_calculator(const char* answers) {
+    ASSERT_EQ(run({.answers = answers}).status, 0);
+  }
 
-TEST(PlotEndToEndTest, AfterTheSessionTheDrawingHoldsEachHoleOfTheReport) {
-  calc::ScratchDir dir("boltcircle_plot_e2e");
-  run_calculator(dir.path(), kSessionAnswers);
-  const calc_e2e::ChildOutcome plotted = run_in(dir.path(), BOLTCIRCLE_PLOT_PATH, {});
-  ASSERT_EQ(plotted.status, 0) << plotted.errors;
-  EXPECT_EQ(plotted.errors, "");
+  // boltcircle-plot with `args`, which must exit with `errors` on standard
+  // error.
+  ChildOutcome run_plot(const std::vector<std::string>& args,
+                        const std::string& errors = "") {
+    return run_checked(BOLTCIRCLE_PLOT_PATH, {.arguments = args}, errors);
+  }
 
-  const Report report = read_back(dir.path() / "KESTRAMO.DAT");
+  Report read_back() const {
+    ReadError error;
+    std::optional<Report> read = read_report(report(), error);
+    EXPECT_TRUE(read) << error.line << ": " << error.message;
+    return read.value_or(Report{});
+  }
+};
+
+TEST_F(PlotEndToEndTest, AfterTheSessionTheDrawingHoldsEachHoleOfTheReport) {
+  run_calculator(kSessionAnswers);
+  ASSERT_EQ(run_plot({}).status, 0);
+
+  const Report report = read_back();
   ASSERT_EQ(report.holes.size(), 8u);
-  const std::string svg = calc_e2e::read_file(dir.path() / "KESTRAMO.SVG");
+  const std::string svg = read_file(work() / "KESTRAMO.SVG");
   for (const HoleRow& row : report.holes) {
     SCOPED_TRACE(row.number);
-    const plot_test::Element hole =
-        plot_test::element_by_id(svg, "circle", "hole-" + std::to_string(row.number));
+    const test_support::Element hole =
+        test_support::element_by_id(svg, "circle", "hole-" + std::to_string(row.number));
     EXPECT_EQ(hole.attributes.at("cx"), row.x.text);
     EXPECT_EQ(hole.attributes.at("cy"), row.y.text);
     EXPECT_EQ(hole.attributes.at("r"), "0.25");
   }
 }
 
-TEST(PlotEndToEndTest, ExitStatusesOfTheProgram) {
-  calc::ScratchDir dir("boltcircle_plot_e2e");
-  calc_e2e::ChildOutcome outcome = run_in(dir.path(), BOLTCIRCLE_PLOT_PATH, {});
-  EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.errors, "boltcircle-plot: KESTRAMO.DAT: No such file or directory\n");
-  outcome = run_in(dir.path(), BOLTCIRCLE_PLOT_PATH, {"--unit", "ft"});
-  EXPECT_EQ(outcome.status, 2);
-  outcome = run_in(dir.path(), BOLTCIRCLE_PLOT_PATH, {"--version"});
+TEST_F(PlotEndToEndTest, ExitStatusesOfTheProgram) {
+  EXPECT_EQ(
+      run_plot({}, "boltcircle-plot: KESTRAMO.DAT: No such file or directory\n").status,
+      1);
+  EXPECT_EQ(run_unchecked(BOLTCIRCLE_PLOT_PATH, {.arguments = {"--unit", "ft"}}).status,
+            2);
+  const ChildOutcome outcome = run_plot({"--version"});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.console, "boltcircle-plot 1.0.0\n");
-  EXPECT_EQ(outcome.errors, "");
 }
 
 #if PLOT_HAVE_PNG
-using plot_test::colour;
-using plot_test::near;
+using test_support::colour;
+using test_support::near;
 
 // Headless Chromium, as BOLTCIRCLE_CHROMIUM or the build found it.
 std::string chromium() {
@@ -100,7 +102,7 @@ constexpr int kWindow = 800;
 // Where a browser puts the picture's points: the SVG at the top left, at 96
 // pixels to the inch.
 struct Placement {
-  plot_test::ViewBox view;
+  test_support::ViewBox view;
   double pixels_per_unit;
 
   // The pixel of report point (x, y): +Y up in the report, down in the image.
@@ -111,18 +113,20 @@ struct Placement {
 };
 
 Placement placement(const std::string& svg) {
-  plot_test::Element root = plot_test::elements(svg, "svg").at(0);
+  test_support::Element root = test_support::elements(svg, "svg").at(0);
   std::size_t used = 0;
   const std::string& width = root.attributes["width"];
-  const double size = plot_test::number(width, &used);
+  const double size = test_support::number(width, &used);
   const std::string unit = width.substr(used);
   const double pixels = unit == "in" ? size * 96 : size * 96 / 25.4;
-  const plot_test::ViewBox view = plot_test::view_box(svg);
+  const test_support::ViewBox view = test_support::view_box(svg);
   return {view, pixels / view.width};
 }
 
-class BrowserTest : public testing::Test {
+class BrowserTest : public PlotEndToEndTest {
  protected:
+  BrowserTest() : PlotEndToEndTest("boltcircle_plot_browser") {}
+
   void SetUp() override {
     browser_ = chromium();
     if (browser_.empty())
@@ -132,27 +136,25 @@ class BrowserTest : public testing::Test {
 
   // Draws the report of `answers` with `args`, renders it and reads it back.
   void render(const char* answers, const std::vector<std::string>& args) {
-    run_calculator(dir_.path(), answers);
-    const calc_e2e::ChildOutcome plotted =
-        run_in(dir_.path(), BOLTCIRCLE_PLOT_PATH, args);
-    ASSERT_EQ(plotted.status, 0) << plotted.errors;
-    report_ = read_back(dir_.path() / "KESTRAMO.DAT");
-    svg_ = calc_e2e::read_file(dir_.path() / "KESTRAMO.SVG");
+    run_calculator(answers);
+    ASSERT_EQ(run_plot(args).status, 0);
+    report_ = read_back();
+    svg_ = read_file(work() / "KESTRAMO.SVG");
     const std::string window = std::to_string(kWindow);
-    const calc_e2e::ChildOutcome rendered = run_in(
-        dir_.path(), "/bin/sh",
-        {RENDER_SVG_SCRIPT, browser_, "KESTRAMO.SVG", "KESTRAMO.PNG", window, window});
+    const ChildOutcome rendered = run_unchecked(
+        "/bin/sh", {.arguments = {RENDER_SVG_SCRIPT, browser_, "KESTRAMO.SVG",
+                                  "KESTRAMO.PNG", window, window}});
     ASSERT_EQ(rendered.status, 0) << rendered.errors;
     std::string error;
-    std::optional<plot_test::PngImage> image =
-        plot_test::read_png((dir_.path() / "KESTRAMO.PNG").string(), error);
+    std::optional<test_support::PngImage> image =
+        test_support::read_png((work() / "KESTRAMO.PNG").string(), error);
     ASSERT_TRUE(image) << error;
     ASSERT_EQ(image->width, kWindow);
     ASSERT_EQ(image->height, kWindow);
     image_ = std::move(*image);
   }
 
-  plot_test::Rgba at(const Placement& place, double x, double y) const {
+  test_support::Rgba at(const Placement& place, double x, double y) const {
     const auto [column, row] = place.pixel(x, y);
     EXPECT_TRUE(column >= 0 && column < image_.width && row >= 0 && row < image_.height)
         << "(" << x << ", " << y << ") is pixel " << column << ", " << row;
@@ -172,14 +174,14 @@ class BrowserTest : public testing::Test {
       const HoleRow& hole = report_.holes[i];
       const HoleRow& next = report_.holes[(i + 1) % report_.holes.size()];
       SCOPED_TRACE(testing::Message() << "hole " << hole.number);
-      const plot_test::Rgba centre = at(place, hole.x.value, hole.y.value);
+      const test_support::Rgba centre = at(place, hole.x.value, hole.y.value);
       EXPECT_TRUE(near(centre, colour(fill), 4))
           << "at the centre: " << int{centre.red} << "," << int{centre.green} << ","
           << int{centre.blue};
       for (const char* hole_colour : {kHoleColour, kOverlapColour}) {
         if (fill == std::string(kOverlapColour)) break;  // overlapping holes meet
-        const plot_test::Rgba between = at(place, (hole.x.value + next.x.value) / 2,
-                                           (hole.y.value + next.y.value) / 2);
+        const test_support::Rgba between = at(place, (hole.x.value + next.x.value) / 2,
+                                              (hole.y.value + next.y.value) / 2);
         EXPECT_FALSE(near(between, colour(hole_colour), 40))
             << "between it and the next: " << int{between.red} << ","
             << int{between.green} << "," << int{between.blue};
@@ -189,11 +191,10 @@ class BrowserTest : public testing::Test {
     EXPECT_TRUE(near(image_.at(1, 1), colour(kBackgroundColour), 0));
   }
 
-  calc::ScratchDir dir_{"boltcircle_plot_browser"};
   std::string browser_;
   Report report_;
   std::string svg_;
-  plot_test::PngImage image_;
+  test_support::PngImage image_;
 };
 
 TEST_F(BrowserTest, TheSessionShowsItsEightHolesOnTheirCircle) {

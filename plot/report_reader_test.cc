@@ -5,15 +5,15 @@
 #include <cmath>
 #include <string>
 
-#include "plot/test_reports.h"
+#include "testing/test_reports.h"
 
 namespace plot {
 namespace {
 
-using plot_test::kSession;
-using plot_test::lf_only;
-using plot_test::replaced;
-using plot_test::report_text;
+using test_support::kSession;
+using test_support::lf_only;
+using test_support::replaced;
+using test_support::report_text;
 
 TEST(ReportReaderTest, ReadsTheSessionsReportWithItsTextAndValues) {
   const std::string text = report_text(kSession);

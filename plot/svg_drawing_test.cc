@@ -7,16 +7,16 @@
 #include <sstream>
 #include <string>
 
-#include "plot/svg_read_back.h"
-#include "plot/test_reports.h"
+#include "testing/svg_read_back.h"
+#include "testing/test_reports.h"
 
 namespace plot {
 namespace {
 
-using plot_test::Element;
-using plot_test::elements;
-using plot_test::number;
-using plot_test::report_text;
+using test_support::Element;
+using test_support::elements;
+using test_support::number;
+using test_support::report_text;
 
 Report read(const calc::BoltCircle& circle) {
   ReadError error;
@@ -43,7 +43,7 @@ void expect_true_to_the_report(const Report& report, const std::string& svg) {
   ASSERT_LT(drawing, holes);
   ASSERT_LT(holes_end, drawing_end);
 
-  const plot_test::ViewBox view = plot_test::view_box(svg);
+  const test_support::ViewBox view = test_support::view_box(svg);
   const std::vector<Element> circles = elements(svg, "circle");
   std::size_t hole_circles = 0;
   for (const Element& circle : circles) {
@@ -64,10 +64,10 @@ void expect_true_to_the_report(const Report& report, const std::string& svg) {
   }
   EXPECT_EQ(hole_circles, report.holes.size());
 
-  const Element bolt_circle = plot_test::element_by_id(svg, "circle", "bolt-circle");
+  const Element bolt_circle = test_support::element_by_id(svg, "circle", "bolt-circle");
   EXPECT_EQ(number(bolt_circle.attributes.at("r")), std::fabs(report.radius.value));
   EXPECT_NE(bolt_circle.attributes.count("stroke-dasharray"), 0u);
-  const Element centre = plot_test::element_by_id(svg, "g", "centre");
+  const Element centre = test_support::element_by_id(svg, "g", "centre");
   EXPECT_EQ(centre.attributes.at("transform"),
             "translate(" + report.x_offset.text + " " + report.y_offset.text + ")");
   const double radius = std::fabs(report.radius.value);
@@ -102,7 +102,7 @@ TEST(SvgDrawingTest, EachHoleAtItsReportRowWithHalfTheDiameter) {
     const char* what;
     calc::BoltCircle circle;
   } kCases[] = {
-      {"the README's session", plot_test::kSession},
+      {"the README's session", test_support::kSession},
       {"the defaults", {}},
       {"four holes, -0.0000 among the coordinates", {.holes = 4}},
       {"one hole", {.holes = 1, .angular_offset = -30.0}},
@@ -145,9 +145,9 @@ TEST(SvgDrawingTest, OverlappingHolesInTheWarningColour) {
     SCOPED_TRACE(testing::Message()
                  << c.circle.holes << " holes, diameter " << c.circle.hole_diameter);
     const std::string svg = draw(read(c.circle));
-    const Element holes = plot_test::element_by_id(svg, "g", "holes");
+    const Element holes = test_support::element_by_id(svg, "g", "holes");
     EXPECT_EQ(holes.attributes.at("fill"), c.overlap ? kOverlapColour : kHoleColour);
-    const Element warning = plot_test::element_by_id(svg, "text", "overlap");
+    const Element warning = test_support::element_by_id(svg, "text", "overlap");
     EXPECT_EQ(warning.text, c.overlap ? "HOLES WILL OVERLAP" : "");
     if (c.overlap) {
       EXPECT_EQ(warning.attributes.at("fill"), kOverlapColour);
@@ -156,7 +156,7 @@ TEST(SvgDrawingTest, OverlappingHolesInTheWarningColour) {
 }
 
 TEST(SvgDrawingTest, CaptionHoldsTheHeadsValues) {
-  const Report report = read(plot_test::kSession);
+  const Report report = read(test_support::kSession);
   const std::string svg = draw(report);
   std::vector<std::string> lines;
   for (const Element& text : elements(svg, "text"))
@@ -169,19 +169,19 @@ TEST(SvgDrawingTest, CaptionHoldsTheHeadsValues) {
                        "Center of bolt circle = (-1.0000, 0.0000)",
                        "8 holes",
                    }));
-  EXPECT_EQ(plot_test::element_by_id(svg, "text", "offset-angle").text,
+  EXPECT_EQ(test_support::element_by_id(svg, "text", "offset-angle").text,
             "22.5000\xC2\xB0");
   EXPECT_NE(svg.find("<title>Bolt circle: 8 holes</title>"), std::string::npos);
 }
 
 TEST(SvgDrawingTest, HoleOneMarkedWithTheWayOfNumbering) {
-  const Report report = read(plot_test::kSession);
+  const Report report = read(test_support::kSession);
   const std::string svg = draw(report);
-  const Element first = plot_test::element_by_id(svg, "g", "first-hole");
+  const Element first = test_support::element_by_id(svg, "g", "first-hole");
   EXPECT_EQ(first.attributes.at("transform"),
             "translate(-1.0000 0.0000) rotate(22.5000) translate(2.5000 0)");
   // Turned to hole 1, the arrow runs along +Y: towards hole 2, at a larger angle.
-  const Element arrow = plot_test::element_by_id(svg, "path", "numbering");
+  const Element arrow = test_support::element_by_id(svg, "path", "numbering");
   const std::string& path = arrow.attributes.at("d");
   ASSERT_TRUE(path.starts_with("M 0 ")) << path;
   std::size_t used = 0;
@@ -193,7 +193,7 @@ TEST(SvgDrawingTest, HoleOneMarkedWithTheWayOfNumbering) {
   // With a negative radius hole 1 lies opposite its angle, and the arrow turns.
   const std::string flipped = draw(read({.holes = 8, .radius = -2.5}));
   const std::string flipped_path =
-      plot_test::element_by_id(flipped, "path", "numbering").attributes.at("d");
+      test_support::element_by_id(flipped, "path", "numbering").attributes.at("d");
   EXPECT_TRUE(flipped_path.starts_with("M 0 -")) << flipped_path;
 }
 
@@ -201,23 +201,23 @@ TEST(SvgDrawingTest, NoRowsDrawTheCircleAlone) {
   const Report report = read({.holes = -4, .radius = 2.0});
   ASSERT_TRUE(report.holes.empty());
   const std::string svg = draw(report);
-  EXPECT_EQ(plot_test::element_by_id(svg, "circle", "bolt-circle").attributes.at("r"),
+  EXPECT_EQ(test_support::element_by_id(svg, "circle", "bolt-circle").attributes.at("r"),
             "2.0000");
-  EXPECT_EQ(plot_test::element_by_id(svg, "g", "first-hole").attributes.size(), 0u);
+  EXPECT_EQ(test_support::element_by_id(svg, "g", "first-hole").attributes.size(), 0u);
   EXPECT_EQ(svg.find("id=\"hole-"), std::string::npos);
   EXPECT_NE(svg.find(">No holes</text>"), std::string::npos);
   expect_true_to_the_report(report, svg);
 }
 
 TEST(SvgDrawingTest, TrueSizeMakesOneReportUnitOneMillimetreOrInch) {
-  const Report report = read(plot_test::kSession);
-  const plot_test::ViewBox view = plot_test::view_box(draw(report));
+  const Report report = read(test_support::kSession);
+  const test_support::ViewBox view = test_support::view_box(draw(report));
   for (const auto& [scale, unit] :
        {std::pair{Scale::kMillimetre, "mm"}, std::pair{Scale::kInch, "in"}}) {
     SCOPED_TRACE(unit);
     const std::string svg = draw(report, scale);
     Element root = elements(svg, "svg").at(0);
-    const plot_test::ViewBox true_size = plot_test::view_box(svg);
+    const test_support::ViewBox true_size = test_support::view_box(svg);
     EXPECT_EQ(true_size.width, view.width);
     std::size_t used = 0;
     EXPECT_EQ(number(root.attributes["width"], &used), true_size.width);
@@ -239,21 +239,21 @@ TEST(SvgDrawingTest, TextSizedFromTheView) {
   const std::string large =
       draw(read({.holes = 6, .radius = 1000.0, .hole_diameter = 300}));
   const std::string small = draw(read({.holes = 6, .radius = 1.0, .hole_diameter = 0.3}));
-  const double large_view = plot_test::view_box(large).width;
-  const double small_view = plot_test::view_box(small).width;
+  const double large_view = test_support::view_box(large).width;
+  const double small_view = test_support::view_box(small).width;
   EXPECT_NEAR(large_view / small_view, 1000.0, 1e-6);
   for (const char* group : {"numbers", "caption"}) {
     const double large_size =
-        number(plot_test::element_by_id(large, "g", group).attributes.at("font-size"));
+        number(test_support::element_by_id(large, "g", group).attributes.at("font-size"));
     const double small_size =
-        number(plot_test::element_by_id(small, "g", group).attributes.at("font-size"));
+        number(test_support::element_by_id(small, "g", group).attributes.at("font-size"));
     EXPECT_NEAR(large_size / small_size, 1000.0, 1e-6) << group;
     EXPECT_GT(small_size, small_view / 100) << group;
   }
 }
 
 TEST(SvgDrawingTest, StandaloneAndLinearInTheHoles) {
-  const std::string svg = draw(read(plot_test::kSession));
+  const std::string svg = draw(read(test_support::kSession));
   EXPECT_TRUE(svg.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg "));
   EXPECT_TRUE(svg.ends_with("</svg>\n"));
   for (const char* reference : {"<script", "href", "url(", "@import", "<image", "<style",
@@ -279,7 +279,7 @@ TEST(SvgDrawingTest, TheSameBytesOnEveryPlatform) {
     calc::BoltCircle circle;
     Scale scale;
   } kCases[] = {
-      {"session.svg", plot_test::kSession, Scale::kPage},
+      {"session.svg", test_support::kSession, Scale::kPage},
       {"overlap_mm.svg",
        {.holes = 6, .radius = 1.0, .hole_diameter = 1.5},
        Scale::kMillimetre},
@@ -306,10 +306,10 @@ TEST(SvgDrawingTest, ViewBeyondTheRangeOfDoublesIsNoDrawing) {
   // A circle of radius 1e308 about x = 1e308 reaches x = 2e308.
   std::string huge(1, '1');
   huge.append(308, '0').append(".0000");
-  std::string text = plot_test::report_text({.holes = 2});
-  text = plot_test::replaced(text, "circle = 1.0000", "circle = " + huge);
-  text = plot_test::replaced(text, "X offset of bolt circle center = 0.0000",
-                             "X offset of bolt circle center = " + huge);
+  std::string text = test_support::report_text({.holes = 2});
+  text = test_support::replaced(text, "circle = 1.0000", "circle = " + huge);
+  text = test_support::replaced(text, "X offset of bolt circle center = 0.0000",
+                                "X offset of bolt circle center = " + huge);
   ReadError error;
   const std::optional<Report> report = read_report(text, error);
   ASSERT_TRUE(report) << error.message;

@@ -9,12 +9,16 @@
 #include <sstream>
 #include <string>
 
-#include "valio/allocation_count.h"
-#include "valio/test_value.h"
+#include "testing/allocation_count.h"
+#include "testing/test_value.h"
 #include "valio/valio.h"
 
 namespace valio {
 namespace {
+
+using test_support::AllocationCount;
+using test_support::FixedConsole;
+using test_support::Value;
 
 #define SKIP_WITHOUT_COUNTING()                                               \
   if (!AllocationCount::available)                                            \

@@ -2,7 +2,12 @@
 
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string_view>
 #include <system_error>
+
+#include "valio/fixed_text.h"
 
 namespace valio {
 namespace {
@@ -30,6 +35,9 @@ class Significand {
   // Enough for the exact rounding of any double: its longest exact decimal
   // expansion has 767 significant digits.
   static constexpr std::size_t kKept = 800;
+  // The kept digits, the sticky digit, "e" and the widest exponent.
+  static constexpr std::size_t kTextSize =
+      kKept + 1 + 1 + 1 + std::numeric_limits<std::int64_t>::digits10 + 1;
 
   void push(char digit, bool fractional) {
     if (count_ == 0 && digit == '0') {
@@ -49,25 +57,23 @@ class Significand {
 
   // The digits and an exponent "DDDDe-NN" with `extra` added to the exponent,
   // for from_chars; returns its length.
-  std::size_t write(char* out, std::int64_t extra) const {
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < count_; ++i) out[n++] = digits_[i];
+  std::size_t write(char (&out)[kTextSize], std::int64_t extra) const {
+    FixedText text(out);
+    text.append(std::string_view(digits_, count_));
     std::int64_t exponent = exponent_ + extra;
     if (sticky_) {
-      out[n++] = '1';
+      text.append('1');
       --exponent;
     }
-    out[n++] = 'e';
-    const auto result = std::to_chars(out + n, out + kTextSize, exponent);
-    return static_cast<std::size_t>(result.ptr - out);
+    text.append('e');
+    text.append(std::to_chars(text.end(), text.limit(), exponent));
+    return text.size();
   }
 
   // The power of ten of the leading digit.
   std::int64_t magnitude(std::int64_t extra) const {
     return exponent_ + extra + static_cast<std::int64_t>(count_) - 1;
   }
-
-  static constexpr std::size_t kTextSize = kKept + 1 + 1 + 21;
 
  private:
   char digits_[kKept] = {};

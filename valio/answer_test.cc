@@ -7,10 +7,12 @@
 #include <limits>
 #include <string>
 
-#include "valio/fake_console.h"
+#include "testing/fake_console.h"
 
 namespace valio {
 namespace {
+
+using test_support::FakeConsole;
 
 // Scans the first line of `input` and returns the scan's result together with
 // the input left for the next line.

@@ -7,12 +7,14 @@
 #include <cstring>
 #include <string>
 
-#include "valio/fake_console.h"
+#include "testing/fake_console.h"
 #include "valio/format_spec.h"
 #include "valio/valio.h"
 
 namespace valio {
 namespace {
+
+using test_support::FakeConsole;
 
 // The rules that refuse a specification at run time hold at compile time.
 static_assert(classify("lf") == CF_DOUBLE);

@@ -13,11 +13,13 @@
 #include <random>
 #include <vector>
 
-#include "valio/fake_console.h"
+#include "testing/fake_console.h"
 #include "valio/valio.h"
 
 namespace valio {
 namespace {
+
+using test_support::FakeConsole;
 
 // The search as first written: "%.<n>[l]<letter>" with snprintf, then strtod.
 double reference_trial(double value, int decimals, char letter) {

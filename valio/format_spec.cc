@@ -6,6 +6,8 @@
 #include <system_error>
 #include <type_traits>
 
+#include "valio/fixed_text.h"
+
 namespace valio {
 namespace {
 
@@ -78,26 +80,25 @@ std::size_t format_argument(const Conversion& conversion, double argument, char*
 }
 
 void Conversion::format(char (&out)[kFormatSize]) const {
-  std::size_t n = 0;
-  auto put = [&](char c) { out[n++] = c; };
+  FixedText text(out);
   auto put_field = [&](int field) {
-    if (field >= 10) put(static_cast<char>('0' + field / 10));
-    put(static_cast<char>('0' + field % 10));
+    if (field >= 10) text.append(static_cast<char>('0' + field / 10));
+    text.append(static_cast<char>('0' + field % 10));
   };
-  put('%');
-  if (left) put('-');
-  if (plus) put('+');
-  if (space) put(' ');
-  if (alternate) put('#');
-  if (zero) put('0');
+  text.append('%');
+  if (left) text.append('-');
+  if (plus) text.append('+');
+  if (space) text.append(' ');
+  if (alternate) text.append('#');
+  if (zero) text.append('0');
   if (width != kNone) put_field(width);
   if (precision != kNone) {
-    put('.');
+    text.append('.');
     put_field(precision);
   }
-  if (length != '\0') put(length);
-  put(letter);
-  out[n] = '\0';
+  if (length != '\0') text.append(length);
+  text.append(letter);
+  text.terminate();
 }
 
 }  // namespace valio

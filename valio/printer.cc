@@ -2,7 +2,7 @@
 
 #include "valio/decimals.h"
 #include "valio/format_spec.h"
-#include "valio/stages.h"
+#include "valio/notation.h"
 #include "valio/valio.h"
 #include "valio/value_text.h"
 
@@ -102,10 +102,10 @@ int ndec(Console& console, const void* value, const char* spec) {
   return decimals_of(cls, value, spec[conversion_letter_position(spec)]);
 }
 
-void vpr(Console& console, const char* label, const void* value, RuntimeSpec given) {
-  const char* const spec = given.text;
-  const signed char cls = cf(console, spec);
-  auto format = complete(spec, cls);
+void vpr(Console& console, const char* label, const void* value, RuntimeSpec spec) {
+  const char* const spec_text = spec.text;
+  const signed char cls = cf(console, spec_text);
+  auto format = complete(spec_text, cls);
   if (!format) {
     console.write("vpr ERROR\n");
     return;
@@ -140,7 +140,7 @@ void vpr(Console& console, const char* label, const void* value, RuntimeSpec giv
     console.write(text);
   }
   write_literal(console, format->after);
-  if (holds(spec, '\n') && !holds(format->before, '\n') && !holds(text, '\n') &&
+  if (holds(spec_text, '\n') && !holds(format->before, '\n') && !holds(text, '\n') &&
       !holds(format->after, '\n'))
     console.write("\n");
 }

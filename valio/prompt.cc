@@ -142,13 +142,13 @@ void read_text(Console& console, char* text) {
 
 }  // namespace
 
-void vin(Console& console, const char* label, void* value, RuntimeSpec given, double dflt,
+void vin(Console& console, const char* label, void* value, RuntimeSpec spec, double dflt,
          const char* units) {
-  const char* const spec = given.text;
+  const char* const spec_text = spec.text;
   if (label != nullptr) console.write(label);
   console.write(" [");
-  const signed char cls = cf(console, spec);
-  if (!complete(spec, cls)) {
+  const signed char cls = cf(console, spec_text);
+  if (!complete(spec_text, cls)) {
     console.write("VIN ERROR\n");
     return;
   }

@@ -2,12 +2,15 @@
 
 #include <string>
 
-#include "valio/fake_console.h"
-#include "valio/test_value.h"
+#include "testing/fake_console.h"
+#include "testing/test_value.h"
 #include "valio/valio.h"
 
 namespace valio {
 namespace {
+
+using test_support::FakeConsole;
+using test_support::Value;
 
 struct PromptCase {
   const char* label;

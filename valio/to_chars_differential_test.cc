@@ -7,9 +7,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
+#include <type_traits>
 
 #include "valio/format_spec.h"
 #include "valio/valio.h"
@@ -40,8 +42,19 @@ void expect_snprintf_text(const Conversion& conversion, const std::string& spec,
   char fast[kTextSize];
   char reference[kTextSize];
   const std::size_t length = format_argument(conversion, argument, fast, sizeof fast);
-  const int reference_length =
+  int reference_length =
       std::snprintf(reference, sizeof reference, spec.c_str(), argument);
+  if constexpr (std::is_floating_point_v<Argument>) {
+    // Some C libraries (mingw-w64's) drop the sign of a negative NaN, which
+    // valio prints as glibc does, "-nan", on every host.
+    if (std::isnan(argument) && std::signbit(argument) && reference[0] != '-' &&
+        reference_length + 1 < static_cast<int>(sizeof reference)) {
+      std::memmove(reference + 1, reference,
+                   static_cast<std::size_t>(reference_length) + 1);
+      reference[0] = '-';
+      ++reference_length;
+    }
+  }
   if (std::string_view(fast, length) ==
       std::string_view(reference, static_cast<std::size_t>(reference_length)))
     return;

@@ -4,20 +4,23 @@
 //
 //   ChildRun run{.dir = dir, .answers = "4\n"};
 //   run.stdout_as = ChildRun::Stdout::kClosed;
-//   const ChildOutcome outcome = run_boltcircle(run);
+//   const ChildOutcome outcome = run_program(BOLTCIRCLE_PATH, run);
 //   outcome.exited, outcome.status, outcome.console
 //
-//   run_boltcircle({.dir = dir, .arguments = {"--help"}})
-//   run_boltcircle({.dir = dir, .answers = "32767\n", .file_size_limit = 4096})
-//   run_boltcircle({.dir = dir, .answers = "32767\n", .signal = SIGTERM,
-//                   .signal_after = std::chrono::milliseconds(3)})
+//   run_program(BOLTCIRCLE_PATH, {.dir = dir, .arguments = {"--help"}})
+//   run_program(BOLTCIRCLE_PATH, {.dir = dir, .answers = "32767\n",
+//                                 .file_size_limit = 4096})
+//   run_program(BOLTCIRCLE_PATH, {.dir = dir, .answers = "32767\n", .signal = SIGTERM,
+//                                 .signal_after = std::chrono::milliseconds(3)})
+//
+// The end-to-end tests run them through their fixture (e2e_test.h).
 //
 // Standard input is a file "answers" in `io` (or in `dir` when `io` is empty);
 // standard output, unless chosen otherwise, the file "console" there; standard
 // error the file "errors" there.
 
-#ifndef CALC_E2E_CHILD_H_
-#define CALC_E2E_CHILD_H_
+#ifndef TESTING_E2E_CHILD_H_
+#define TESTING_E2E_CHILD_H_
 
 #include <chrono>
 #include <cstdint>
@@ -27,7 +30,7 @@
 #include <string>
 #include <vector>
 
-namespace calc_e2e {
+namespace test_support {
 
 namespace fs = std::filesystem;
 
@@ -90,6 +93,20 @@ inline std::string read_file(const fs::path& path) {
   return bytes.str();
 }
 
+// The files of a run's standard streams, made ready for it: "answers" holds
+// the answers, "console" and "errors" are gone. For the two runners.
+struct StreamFiles {
+  fs::path answers, console, errors;
+};
+inline StreamFiles prepare_stream_files(const ChildRun& run) {
+  const fs::path io = run.io.empty() ? run.dir : run.io;
+  StreamFiles files{io / "answers", io / "console", io / "errors"};
+  std::ofstream(files.answers, std::ios::binary) << run.answers;
+  fs::remove(files.console);
+  fs::remove(files.errors);
+  return files;
+}
+
 // Runs `program` as `run` describes and waits for it: a fork and exec on
 // POSIX (e2e_child_posix.cc), CreateProcess with the standard handles given
 // on Windows (e2e_child_win32.cc). An outcome that did not exit is an end by a
@@ -102,13 +119,6 @@ ChildOutcome run_program(const char* program, const ChildRun& run);
 // write fails; Windows has none.
 bool have_full_device();
 
-// The test programs are built with BOLTCIRCLE_PATH, the built boltcircle.
-#ifdef BOLTCIRCLE_PATH
-inline ChildOutcome run_boltcircle(const ChildRun& run) {
-  return run_program(BOLTCIRCLE_PATH, run);
-}
-#endif
+}  // namespace test_support
 
-}  // namespace calc_e2e
-
-#endif  // CALC_E2E_CHILD_H_
+#endif  // TESTING_E2E_CHILD_H_

@@ -9,8 +9,8 @@
 //   devices.sound_console(10, 2711)              log: "console 10 tone 2711"
 //   devices.write(10, "\a")                      log: "write 10 \a"
 
-#ifndef PC_FAKE_HOST_DEVICES_H_
-#define PC_FAKE_HOST_DEVICES_H_
+#ifndef TESTING_FAKE_HOST_DEVICES_H_
+#define TESTING_FAKE_HOST_DEVICES_H_
 
 #include <cstdint>
 #include <set>
@@ -21,7 +21,7 @@
 
 #include "pc/host_devices.h"
 
-namespace pc {
+namespace test_support {
 
 struct FakeHostSetup {
   bool has_terminal = true;
@@ -34,7 +34,7 @@ struct FakeHostSetup {
   const char* no_color = nullptr;  // nullptr: unset
 };
 
-class FakeHostDevices final : public HostDevices {
+class FakeHostDevices final : public pc::HostDevices {
  public:
   static constexpr int kFirstTerminalFd = 10;
   static constexpr int kFirstSpeakerFd = 20;
@@ -62,8 +62,8 @@ class FakeHostDevices final : public HostDevices {
   bool is_virtual_console(int fd) override {
     const bool console =
         (fd >= kFirstTerminalFd && fd < kFirstSpeakerFd && setup_.terminal_is_console) ||
-        (fd == kStandardInput && setup_.stdin_is_console) ||
-        (fd == kStandardOutput && setup_.stdout_is_console);
+        (fd == pc::kStandardInput && setup_.stdin_is_console) ||
+        (fd == pc::kStandardOutput && setup_.stdout_is_console);
     log("console? " + std::to_string(fd) + " -> " + (console ? "yes" : "no"));
     return console;
   }
@@ -127,6 +127,6 @@ class FakeHostDevices final : public HostDevices {
   std::vector<std::string> log_;
 };
 
-}  // namespace pc
+}  // namespace test_support
 
-#endif  // PC_FAKE_HOST_DEVICES_H_
+#endif  // TESTING_FAKE_HOST_DEVICES_H_

@@ -9,21 +9,16 @@
 #include <thread>
 #include <vector>
 
-#include "calc/e2e_child.h"
+#include "testing/e2e_child.h"
 
-namespace calc_e2e {
+namespace test_support {
 
 bool have_full_device() {
   return ::access("/dev/full", W_OK) == 0;
 }
 
 ChildOutcome run_program(const char* program, const ChildRun& run) {
-  const fs::path io = run.io.empty() ? run.dir : run.io;
-  const fs::path answers = io / "answers", console = io / "console",
-                 errors = io / "errors";
-  std::ofstream(answers, std::ios::binary) << run.answers;
-  fs::remove(console);
-  fs::remove(errors);
+  const auto [answers, console, errors] = prepare_stream_files(run);
 
   // The argument vector is made before the fork: the child may not allocate.
   std::vector<const char*> argv = {program};
@@ -103,4 +98,4 @@ ChildOutcome run_program(const char* program, const ChildRun& run) {
   return outcome;
 }
 
-}  // namespace calc_e2e
+}  // namespace test_support

@@ -1,9 +1,10 @@
-// The two stages a value's number passes through in vpr before it is printed.
-// Both work on the number alone: literal text of the specification in front
-// of it and behind it is printed as it stands.
+// Engineering notation and digit grouping: the two rewrites a value's number
+// passes through in vpr before it is printed. Both work on the number alone:
+// literal text of the specification in front of it and behind it is printed
+// as it stands.
 
-#ifndef VALIO_STAGES_H_
-#define VALIO_STAGES_H_
+#ifndef VALIO_NOTATION_H_
+#define VALIO_NOTATION_H_
 
 #include "valio/value_text.h"
 
@@ -30,4 +31,4 @@ void group_digits(ValueText& number);
 
 }  // namespace valio
 
-#endif  // VALIO_STAGES_H_
+#endif  // VALIO_NOTATION_H_

@@ -7,8 +7,8 @@
 //   pc.clock_ms() -> 0, then 10, 20, ...
 //   pc.calls()    -> {FakePcCall::clock(0), FakePcCall::clock(10), ...}
 
-#ifndef PC_FAKE_PC_H_
-#define PC_FAKE_PC_H_
+#ifndef TESTING_FAKE_PC_H_
+#define TESTING_FAKE_PC_H_
 
 #include <cstdint>
 #include <ostream>
@@ -16,7 +16,7 @@
 
 #include "pc/pc.h"
 
-namespace pc {
+namespace test_support {
 
 struct FakePcCall {
   enum class Kind {
@@ -83,7 +83,7 @@ struct FakePcSetup {
   std::uint8_t speaker_gate_byte = 0;
 };
 
-class FakePc final : public Pc {
+class FakePc final : public pc::Pc {
  public:
   explicit FakePc(FakePcSetup setup = {})
       : now_(static_cast<std::uint32_t>(setup.clock_start_ms)),
@@ -92,13 +92,13 @@ class FakePc final : public Pc {
 
   std::uint8_t inportb(std::uint16_t port) override {
     const std::uint8_t byte =
-        port == kSpeakerGatePort ? speaker_gate_byte_ : std::uint8_t{0xFF};
+        port == pc::kSpeakerGatePort ? speaker_gate_byte_ : std::uint8_t{0xFF};
     calls_.push_back(FakePcCall::in(port, byte));
     return byte;
   }
 
   void outportb(std::uint16_t port, std::uint8_t byte) override {
-    if (port == kSpeakerGatePort) speaker_gate_byte_ = byte;
+    if (port == pc::kSpeakerGatePort) speaker_gate_byte_ = byte;
     calls_.push_back(FakePcCall::out(port, byte));
   }
 
@@ -145,6 +145,6 @@ class FakePc final : public Pc {
   std::vector<FakePcCall> calls_;
 };
 
-}  // namespace pc
+}  // namespace test_support
 
-#endif  // PC_FAKE_PC_H_
+#endif  // TESTING_FAKE_PC_H_

@@ -1,4 +1,4 @@
-#include "valio/allocation_count.h"
+#include "testing/allocation_count.h"
 
 #include <atomic>
 #include <new>
@@ -6,15 +6,15 @@
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
     __has_feature(memory_sanitizer)
-#define VALIO_FOREIGN_ALLOCATOR 1
+#define TESTING_FOREIGN_ALLOCATOR 1
 #endif
 #endif
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define VALIO_FOREIGN_ALLOCATOR 1
+#define TESTING_FOREIGN_ALLOCATOR 1
 #endif
 
-#if defined(__GLIBC__) && !defined(VALIO_FOREIGN_ALLOCATOR)
-#define VALIO_COUNTS_ALLOCATIONS 1
+#if defined(__GLIBC__) && !defined(TESTING_FOREIGN_ALLOCATOR)
+#define TESTING_COUNTS_ALLOCATIONS 1
 #endif
 
 namespace {
@@ -25,11 +25,14 @@ std::atomic<long> new_total{0};
 
 }  // namespace
 
-#if VALIO_COUNTS_ALLOCATIONS
+#if TESTING_COUNTS_ALLOCATIONS
 
 // glibc's own allocator under its internal names. Everything below hands the
 // work to it, so that blocks from any entry point may be released through any
 // other, and only counts.
+// These are the C library's own names, reserved to it, and its declarations
+// name the parameters with reserved names too.
+// NOLINTBEGIN(bugprone-reserved-identifier,readability-inconsistent-declaration-parameter-name)
 extern "C" {
 void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
@@ -60,6 +63,7 @@ void free(void* block) noexcept {
   __libc_free(block);
 }
 }
+// NOLINTEND(bugprone-reserved-identifier,readability-inconsistent-declaration-parameter-name)
 
 namespace {
 
@@ -132,11 +136,11 @@ void operator delete[](void* block, std::size_t, std::align_val_t) noexcept {
   release(block);
 }
 
-#endif  // VALIO_COUNTS_ALLOCATIONS
+#endif  // TESTING_COUNTS_ALLOCATIONS
 
-namespace valio {
+namespace test_support {
 
-#if VALIO_COUNTS_ALLOCATIONS
+#if TESTING_COUNTS_ALLOCATIONS
 const bool AllocationCount::available = true;
 #else
 const bool AllocationCount::available = false;
@@ -157,4 +161,4 @@ long AllocationCount::news() const {
   return new_total.load() - news_at_start_;
 }
 
-}  // namespace valio
+}  // namespace test_support

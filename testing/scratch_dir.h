@@ -4,8 +4,8 @@
 //   ScratchDir dir("boltcircle_e2e");  // <tmp>/boltcircle_e2e_<pid>_<suite>.<test>
 //   dir.path() / "KESTRAMO.DAT"
 
-#ifndef CALC_SCRATCH_DIR_H_
-#define CALC_SCRATCH_DIR_H_
+#ifndef TESTING_SCRATCH_DIR_H_
+#define TESTING_SCRATCH_DIR_H_
 
 #include <gtest/gtest.h>
 #ifdef _WIN32
@@ -18,7 +18,7 @@
 #include <string>
 #include <system_error>
 
-namespace calc {
+namespace test_support {
 
 class ScratchDir {
  public:
@@ -46,7 +46,8 @@ class ScratchDir {
 #endif
   }
   static std::string test_name() {
-    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    const ::testing::TestInfo* test =
+        ::testing::UnitTest::GetInstance()->current_test_info();
     return test == nullptr ? "outside_a_test"
                            : std::string(test->test_suite_name()) + "." + test->name();
   }
@@ -54,6 +55,6 @@ class ScratchDir {
   std::filesystem::path path_;
 };
 
-}  // namespace calc
+}  // namespace test_support
 
-#endif  // CALC_SCRATCH_DIR_H_
+#endif  // TESTING_SCRATCH_DIR_H_

@@ -4,15 +4,15 @@
 //   std::optional<PngImage> image = read_png("drawing.png", error);
 //   image->at(10, 20) -> {255, 255, 255, 255}
 
-#ifndef PLOT_PNG_IMAGE_H_
-#define PLOT_PNG_IMAGE_H_
+#ifndef TESTING_PNG_IMAGE_H_
+#define TESTING_PNG_IMAGE_H_
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace plot_test {
+namespace test_support {
 
 struct Rgba {
   std::uint8_t red, green, blue, alpha;
@@ -42,6 +42,6 @@ Rgba colour(const char* hex);
 // Whether every channel of `a` is within `tolerance` of `b`'s.
 bool near(Rgba a, Rgba b, int tolerance);
 
-}  // namespace plot_test
+}  // namespace test_support
 
-#endif  // PLOT_PNG_IMAGE_H_
+#endif  // TESTING_PNG_IMAGE_H_

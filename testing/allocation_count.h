@@ -17,8 +17,8 @@
 // what is written in fixed storage, so that counting around a call counts
 // only the call.
 
-#ifndef VALIO_ALLOCATION_COUNT_H_
-#define VALIO_ALLOCATION_COUNT_H_
+#ifndef TESTING_ALLOCATION_COUNT_H_
+#define TESTING_ALLOCATION_COUNT_H_
 
 #include <cstddef>
 #include <cstdio>
@@ -26,7 +26,7 @@
 
 #include "valio/console.h"
 
-namespace valio {
+namespace test_support {
 
 class AllocationCount {
  public:
@@ -48,7 +48,7 @@ class AllocationCount {
   long allocations_at_start_, releases_at_start_, news_at_start_;
 };
 
-class FixedConsole final : public Console {
+class FixedConsole final : public valio::Console {
  public:
   explicit FixedConsole(std::string_view input = {}) : input_(input) {}
 
@@ -77,6 +77,6 @@ class FixedConsole final : public Console {
   std::size_t written_ = 0;
 };
 
-}  // namespace valio
+}  // namespace test_support
 
-#endif  // VALIO_ALLOCATION_COUNT_H_
+#endif  // TESTING_ALLOCATION_COUNT_H_

@@ -3,8 +3,8 @@
 //   elements(svg, "circle")[0].attributes["cx"] -> "1.3097"
 //   view_box(svg) -> {x, y, width, height}
 
-#ifndef PLOT_SVG_READ_BACK_H_
-#define PLOT_SVG_READ_BACK_H_
+#ifndef TESTING_SVG_READ_BACK_H_
+#define TESTING_SVG_READ_BACK_H_
 
 #include <algorithm>
 #include <charconv>
@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-namespace plot_test {
+namespace test_support {
 
 struct Element {
   std::size_t position;  // of its "<" in the text
@@ -83,6 +83,6 @@ inline ViewBox view_box(std::string_view svg) {
   return box;
 }
 
-}  // namespace plot_test
+}  // namespace test_support
 
-#endif  // PLOT_SVG_READ_BACK_H_
+#endif  // TESTING_SVG_READ_BACK_H_

@@ -1,15 +1,15 @@
-#include "valio/stages.h"
+#include "valio/notation.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <system_error>
 #include <type_traits>
 
 #include "valio/decimals.h"
 #include "valio/extended.h"
+#include "valio/fixed_text.h"
 #include "valio/valio.h"
 
 namespace valio {
@@ -35,9 +35,10 @@ template <typename Floating>
 void write_engineering_of(Floating value, ValueText& number) {
   if (!std::isfinite(value)) return;
   if (value == 0) {
-    constexpr std::string_view kZero = "0 E0";
-    std::memcpy(number.text, kZero.data(), kZero.size() + 1);
-    number.length = kZero.size();
+    FixedText text(number.text);
+    text.append("0 E0");
+    text.terminate();
+    number.length = text.size();
     return;
   }
   const Floating magnitude = value < 0 ? -value : value;
@@ -67,15 +68,13 @@ void write_engineering_of(Floating value, ValueText& number) {
   static_assert(sizeof number.text >=
                 1 + ValueText::kIntegerDigits + 1 + (kMostDecimals + 1) + kExponentRoom);
   const int decimals = fewest_decimals(mantissa, 'f');
-  char* const end_of_text = number.text + sizeof number.text;
-  char* end = std::to_chars(number.text, end_of_text - kExponentRoom, double{mantissa},
-                            std::chars_format::fixed, decimals)
-                  .ptr;
-  *end++ = ' ';
-  *end++ = 'E';
-  end = std::to_chars(end, end_of_text - 1, exponent).ptr;
-  *end = '\0';
-  number.length = static_cast<std::size_t>(end - number.text);
+  FixedText text(number.text);
+  text.append(std::to_chars(text.end(), text.limit(), double{mantissa},
+                            std::chars_format::fixed, decimals));
+  text.append(" E");
+  text.append(std::to_chars(text.end(), text.limit(), exponent));
+  text.terminate();
+  number.length = text.size();
 }
 
 bool is_digit(char c) {
@@ -102,17 +101,20 @@ void group_digits(ValueText& number) {
 
   const std::size_t digits = end - start;
   if (digits <= 3) return;
-  const std::size_t commas = (digits - 1) / 3;
-  // The text is sized for the most commas any number needs.
-  if (number.length + commas >= sizeof number.text) return;
-  std::memmove(text + end + commas, text + end, number.length - end + 1);
-  // Moves the digits right, from the last, a comma after each group of three.
-  std::size_t from = end, to = end + commas;
-  for (std::size_t placed = 0; from > start; ++placed) {
-    if (placed > 0 && placed % 3 == 0) text[--to] = ',';
-    text[--to] = text[--from];
+  // Built anew behind the integer digits' start, then copied back: the text is
+  // sized for the most commas any number needs.
+  const std::string_view given = number.view();
+  char grouped[ValueText::kCapacity];
+  FixedText out(grouped);
+  for (std::size_t at = start; at < end; ++at) {
+    if (at > start && (end - at) % 3 == 0) out.append(',');
+    out.append(text[at]);
   }
-  number.length += commas;
+  out.append(given.substr(end));
+  FixedText back(text + start, sizeof number.text - start);
+  back.append(out.view());
+  back.terminate();
+  number.length = start + back.size();
 }
 
 }  // namespace valio

@@ -1,10 +1,11 @@
-// Reports for the tests, written by the calculator's own report writer.
+// Reports for the tests and the benchmarks, written by the calculator's own
+// report writer.
 //
 //   report_text({.holes = 8, .radius = 2.5, .angular_offset = 22.5, .x_offset = -1})
 //     -> "Kestramond specification:\r\nRadius of bolt circle = 2.5000\r\n..."
 
-#ifndef PLOT_TEST_REPORTS_H_
-#define PLOT_TEST_REPORTS_H_
+#ifndef TESTING_TEST_REPORTS_H_
+#define TESTING_TEST_REPORTS_H_
 
 #include <cstdio>
 #include <string>
@@ -12,7 +13,7 @@
 #include "calc/geometry.h"
 #include "calc/report.h"
 
-namespace plot_test {
+namespace test_support {
 
 // The README's session: eight holes on radius 2.5, the first at 22.5 degrees,
 // the centre at x = -1.
@@ -48,6 +49,6 @@ inline std::string lf_only(std::string text) {
   return out;
 }
 
-}  // namespace plot_test
+}  // namespace test_support
 
-#endif  // PLOT_TEST_REPORTS_H_
+#endif  // TESTING_TEST_REPORTS_H_

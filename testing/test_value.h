@@ -1,7 +1,7 @@
 // A value of any conversion class, for tables of test cases.
 
-#ifndef VALIO_TEST_VALUE_H_
-#define VALIO_TEST_VALUE_H_
+#ifndef TESTING_TEST_VALUE_H_
+#define TESTING_TEST_VALUE_H_
 
 #include <cstring>
 #include <ostream>
@@ -9,12 +9,12 @@
 
 #include "valio/valio.h"
 
-namespace valio {
+namespace test_support {
 
 class Value {
  public:
   Value() = default;
-  explicit Value(cf_char_t v) : Value(&v, sizeof v, "char") {}
+  explicit Value(valio::cf_char_t v) : Value(&v, sizeof v, "char") {}
   explicit Value(std::int16_t v) : Value(&v, sizeof v, "int16") {}
   explicit Value(std::uint16_t v) : Value(&v, sizeof v, "uint16") {}
   explicit Value(std::int32_t v) : Value(&v, sizeof v, "int32") {}
@@ -43,7 +43,7 @@ class Value {
     if (type == "float") return os << std::hexfloat << v.as<float>() << std::defaultfloat;
     if (type == "double")
       return os << std::hexfloat << v.as<double>() << std::defaultfloat;
-    if (type == "char") return os << int{v.as<cf_char_t>()};
+    if (type == "char") return os << int{v.as<valio::cf_char_t>()};
     if (type == "int16") return os << v.as<std::int16_t>();
     if (type == "uint16") return os << v.as<std::uint16_t>();
     if (type == "int32") return os << v.as<std::int32_t>();
@@ -68,6 +68,6 @@ class Value {
   std::size_t size_ = 0;
 };
 
-}  // namespace valio
+}  // namespace test_support
 
-#endif  // VALIO_TEST_VALUE_H_
+#endif  // TESTING_TEST_VALUE_H_

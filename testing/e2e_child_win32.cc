@@ -1,12 +1,12 @@
 #include <windows.h>
 
 #include <string>
-#include <vector>
 #include <utility>
+#include <vector>
 
-#include "calc/e2e_child.h"
+#include "testing/e2e_child.h"
 
-namespace calc_e2e {
+namespace test_support {
 namespace {
 
 // A handle the child inherits, closed when this goes.
@@ -84,12 +84,7 @@ bool have_full_device() {
 }
 
 ChildOutcome run_program(const char* program, const ChildRun& run) {
-  const fs::path io = run.io.empty() ? run.dir : run.io;
-  const fs::path answers = io / "answers", console = io / "console",
-                 errors = io / "errors";
-  std::ofstream(answers, std::ios::binary) << run.answers;
-  fs::remove(console);
-  fs::remove(errors);
+  const auto [answers, console, errors] = prepare_stream_files(run);
 
   // A closed stream is a child without that handle.
   Handle in, out, error = open_file(errors, GENERIC_WRITE, CREATE_ALWAYS);
@@ -146,4 +141,4 @@ ChildOutcome run_program(const char* program, const ChildRun& run) {
   return outcome;
 }
 
-}  // namespace calc_e2e
+}  // namespace test_support

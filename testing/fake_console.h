@@ -1,7 +1,7 @@
 // A Console for tests: answers come from a script, output is captured.
 
-#ifndef VALIO_FAKE_CONSOLE_H_
-#define VALIO_FAKE_CONSOLE_H_
+#ifndef TESTING_FAKE_CONSOLE_H_
+#define TESTING_FAKE_CONSOLE_H_
 
 #include <string>
 #include <string_view>
@@ -9,9 +9,9 @@
 
 #include "valio/console.h"
 
-namespace valio {
+namespace test_support {
 
-class FakeConsole final : public Console {
+class FakeConsole final : public valio::Console {
  public:
   explicit FakeConsole(std::string_view input = {}) : input_(input) {}
 
@@ -36,6 +36,6 @@ class FakeConsole final : public Console {
   std::string output_;
 };
 
-}  // namespace valio
+}  // namespace test_support
 
-#endif  // VALIO_FAKE_CONSOLE_H_
+#endif  // TESTING_FAKE_CONSOLE_H_

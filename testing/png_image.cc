@@ -1,11 +1,11 @@
-#include "plot/png_image.h"
+#include "testing/png_image.h"
 
 #include <png.h>
 
 #include <cstdlib>
 #include <cstring>
 
-namespace plot_test {
+namespace test_support {
 
 std::optional<PngImage> read_png(const std::string& path, std::string& error) {
   png_image image;
@@ -41,4 +41,4 @@ bool near(Rgba a, Rgba b, int tolerance) {
          std::abs(a.alpha - b.alpha) <= tolerance;
 }
 
-}  // namespace plot_test
+}  // namespace test_support
