@@ -4,10 +4,9 @@
 # the report each leaves and its exit status: pinned dialogues, then random
 # bytes, half of them after a hole count.
 #
-# The coordinates come from the C library's sin and cos, which differ between
-# glibc and mingw-w64 in the last bit for some angles. Below a radius of about
-# 1e10 that bit never reaches the report's four decimals; the answers here stay
-# below it (a radius of 1e12 with 32767 holes shows it in some rows).
+# The coordinates come from the program's own sine and cosine (calc/trig.h),
+# not the C library's, whose last bit differs between glibc and mingw-w64: the
+# radii of 1e11 and more here would show such a bit in the report's decimals.
 #
 #   windows_differential.sh build/dev/calc/boltcircle build/mingw/calc/boltcircle.exe [count]
 #
@@ -55,7 +54,8 @@ for dialogue in '' '\n\n\n\n\n\n' '4\n' '6\n1\n1\n' '-4\n' '4\n\n\n350\n' '0\n' 
     '8\n2.5\n\n22.5\n-1\n\n' '4\r\n2\r\n0.25\r\n90\r\n1\r\n-1\r\n' '4\r2\r0.25\r' \
     '1e400\n' '\n1e400\n' '\n1e-400\n' '0x10\n' '\nnan\ninf\n-inf\n' '+\n-\n.\n' \
     '1,5\n' '\n\n1,5\n' '-0\n' '\n-0\n' '32767\n1e9\n' '-32768\n' '3\n1e-300\n1e-300\n' \
-    '7\n123456789\n0.000123\n-45.678\n1e10\n-1e-10\n' '5\n1\n0.5\n\0032\n'; do
+    '7\n123456789\n0.000123\n-45.678\n1e10\n-1e-10\n' '5\n1\n0.5\n\0032\n' \
+    '360\n1e11\n1\n17.3\n' '32767\n1e12\n' '4096\n7.5e15\n1\n0.5\n'; do
   printf '%b' "$dialogue" >"$answers"
   compare "$answers"
 done
