@@ -220,7 +220,8 @@ double round_to_double(U128 value, int exponent, bool negative) {
     significand >>= 1;
     ++exponent;
   }
-  const auto biased = static_cast<std::uint64_t>(exponent + 1150);
+  const int biased_exponent = exponent + 1150;
+  const auto biased = static_cast<std::uint64_t>(biased_exponent);
   return std::bit_cast<double>((negative ? kSignBit : 0) | biased << 52 |
                                (significand & kFractionMask));
 }

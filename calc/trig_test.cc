@@ -262,7 +262,8 @@ class Arguments {
             zeros >= 64  ? product.lo << (zeros - 64)
             : zeros == 0 ? product.hi
                          : product.hi << zeros | product.lo >> (64 - zeros);
-        const auto exponent = static_cast<std::uint64_t>(top - 52 + 1023);
+        const int biased = top - 52 + 1023;
+        const auto exponent = static_cast<std::uint64_t>(biased);
         const std::uint64_t near =
             sign | exponent << 52 | (significand >> 11 & ((std::uint64_t{1} << 52) - 1));
         return from_bits(near + random_() % 9 - 4);
