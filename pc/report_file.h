@@ -70,6 +70,10 @@ class ReportFile {
 
  private:
   void fail(int error);
+  // The platform's part of commit: the new content to the disk, then in place
+  // of the earlier file; 0, or the reason.
+  int sync_content();
+  int put_in_place();
 
   std::FILE* stream_ = nullptr;
   bool replacing_ = false;  // false: writing a FIFO or a device directly

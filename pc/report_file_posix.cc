@@ -98,10 +98,6 @@ class CleanupSignalsHeld {
 
 }  // namespace
 
-ReportFile::~ReportFile() {
-  abandon();
-}
-
 int ReportFile::open(const char* path) {
   abandon();
   error_ = 0;
@@ -152,33 +148,12 @@ int ReportFile::open(const char* path) {
   return 0;
 }
 
-int ReportFile::write(std::string_view bytes) {
-  if (error_ != 0) return error_;
-  if (stream_ == nullptr) return EBADF;
-  errno = 0;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size())
-    fail(errno != 0 ? errno : EIO);
-  return error_;
+int ReportFile::sync_content() {
+  return ::fsync(::fileno(stream_)) == 0 ? 0 : errno;
 }
 
-int ReportFile::commit() {
-  if (error_ != 0) return error_;
-  if (stream_ == nullptr) return EBADF;
-  if (std::fflush(stream_) != 0 || (replacing_ && ::fsync(::fileno(stream_)) != 0)) {
-    fail(errno);
-    return error_;
-  }
-  std::FILE* const stream = stream_;
-  stream_ = nullptr;
-  if (std::fclose(stream) != 0) {
-    fail(errno);
-    return error_;
-  }
-  if (!replacing_) return 0;
-  if (::rename(temporary_, target_) != 0) {
-    fail(errno);
-    return error_;
-  }
+int ReportFile::put_in_place() {
+  if (::rename(temporary_, target_) != 0) return errno;
   set_signal_temporary_file(nullptr);
   replacing_ = false;
   sync_directory_of(target_);
@@ -193,11 +168,6 @@ void ReportFile::abandon() {
     set_signal_temporary_file(nullptr);
   }
   replacing_ = false;
-}
-
-void ReportFile::fail(int error) {
-  abandon();
-  error_ = error;
 }
 
 }  // namespace pc

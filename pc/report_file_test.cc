@@ -16,24 +16,14 @@
 #include <sstream>
 #include <string>
 
+#include "testing/files.h"
+
 namespace pc {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-std::set<std::string> names_in(const fs::path& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir))
-    names.insert(entry.path().filename().string());
-  return names;
-}
+using test_support::names_in;
+using test_support::read_file;
 
 mode_t mode_of(const fs::path& path) {
   struct stat status {};

@@ -56,10 +56,6 @@ bool is_device(const char* path) {
 
 }  // namespace
 
-ReportFile::~ReportFile() {
-  abandon();
-}
-
 int ReportFile::open(const char* path) {
   abandon();
   error_ = 0;
@@ -110,34 +106,14 @@ int ReportFile::open(const char* path) {
   return 0;
 }
 
-int ReportFile::write(std::string_view bytes) {
-  if (error_ != 0) return error_;
-  if (stream_ == nullptr) return EBADF;
-  errno = 0;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size())
-    fail(errno != 0 ? errno : EIO);
-  return error_;
+int ReportFile::sync_content() {
+  return ::_commit(::_fileno(stream_)) == 0 ? 0 : (errno != 0 ? errno : EIO);
 }
 
-int ReportFile::commit() {
-  if (error_ != 0) return error_;
-  if (stream_ == nullptr) return EBADF;
-  if (std::fflush(stream_) != 0 || (replacing_ && ::_commit(::_fileno(stream_)) != 0)) {
-    fail(errno != 0 ? errno : EIO);
-    return error_;
-  }
-  std::FILE* const stream = stream_;
-  stream_ = nullptr;
-  if (std::fclose(stream) != 0) {
-    fail(errno != 0 ? errno : EIO);
-    return error_;
-  }
-  if (!replacing_) return 0;
+int ReportFile::put_in_place() {
   if (::MoveFileExA(temporary_, target_,
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
-    fail(errno_of(::GetLastError()));
-    return error_;
-  }
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0)
+    return errno_of(::GetLastError());
   replacing_ = false;
   return 0;
 }
@@ -147,11 +123,6 @@ void ReportFile::abandon() {
   stream_ = nullptr;
   if (replacing_) ::DeleteFileA(temporary_);
   replacing_ = false;
-}
-
-void ReportFile::fail(int error) {
-  abandon();
-  error_ = error;
 }
 
 }  // namespace pc

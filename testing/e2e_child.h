@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/files.h"
+
 namespace test_support {
 
 namespace fs = std::filesystem;
@@ -85,13 +87,6 @@ struct ChildOutcome {
   std::string console;  // what reached the file "console"
   std::string errors;   // what reached standard error
 };
-
-inline std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 // The files of a run's standard streams, made ready for it: "answers" holds
 // the answers, "console" and "errors" are gone. For the two runners.

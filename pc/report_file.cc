@@ -1,0 +1,55 @@
+// What ReportFile does alike on every host; report_file_posix.cc and
+// report_file_win32.cc make and place the temporary file.
+
+#include "pc/report_file.h"
+
+#include <cerrno>
+#include <cstdio>
+
+namespace pc {
+
+ReportFile::~ReportFile() {
+  abandon();
+}
+
+int ReportFile::write(std::string_view bytes) {
+  if (error_ != 0) return error_;
+  if (stream_ == nullptr) return EBADF;
+  errno = 0;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size())
+    fail(errno != 0 ? errno : EIO);
+  return error_;
+}
+
+int ReportFile::commit() {
+  if (error_ != 0) return error_;
+  if (stream_ == nullptr) return EBADF;
+  errno = 0;
+  if (std::fflush(stream_) != 0) {
+    fail(errno != 0 ? errno : EIO);
+    return error_;
+  }
+  if (replacing_) {
+    if (const int error = sync_content(); error != 0) {
+      fail(error);
+      return error_;
+    }
+  }
+  std::FILE* const stream = stream_;
+  stream_ = nullptr;
+  errno = 0;
+  if (std::fclose(stream) != 0) {
+    fail(errno != 0 ? errno : EIO);
+    return error_;
+  }
+  if (!replacing_) return 0;
+  if (const int error = put_in_place(); error != 0) fail(error);
+  return error_;
+}
+
+void ReportFile::fail(int error) {
+  abandon();
+  error_ = error;
+}
+
+}  // namespace pc
