@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -282,8 +283,7 @@ class Arguments {
 // double. Also counts how often the double sin and cos of the C library
 // differ from ours, for information.
 TEST(Trig, AgreesWithLongDoubleOnUnambiguousArguments) {
-#if defined(__x86_64__) && defined(__GLIBC__)
-  static_assert(std::numeric_limits<long double>::digits == 64);
+#if defined(__x86_64__) && defined(__GLIBC__) && LDBL_MANT_DIG == 64
   Arguments arguments(20261222);
   long compared = 0, ambiguous = 0, library_differs = 0;
   for (long i = 0; i < TRIG_DIFFERENTIAL_ARGUMENTS; ++i) {
