@@ -16,7 +16,10 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "pkg-config --cflags --libs valio failed: ${status}")
 endif()
 message("pkg-config --cflags --libs valio: ${flags}")
+# pkg-config escapes the blanks of a path (a prefix in "my c++ src"); read
+# its answers as a shell would.
 separate_arguments(flags UNIX_COMMAND "${flags}")
+separate_arguments(libdir UNIX_COMMAND "${libdir}")
 separate_arguments(cxx_flags UNIX_COMMAND "${CXX_FLAGS} ${LINKER_FLAGS}")
 
 file(MAKE_DIRECTORY ${BINARY_DIR})
