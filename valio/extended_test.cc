@@ -60,7 +60,9 @@ u64 double_bits(double d) {
 
 enum class Op { kAdd, kSub, kMul, kDiv };
 
-soft_extended apply(Op op, soft_extended a, soft_extended b) {
+// The operation in either arithmetic: soft_extended, or native long double.
+template <typename Real>
+Real apply(Op op, Real a, Real b) {
   switch (op) {
     case Op::kAdd:
       return a + b;
@@ -71,7 +73,7 @@ soft_extended apply(Op op, soft_extended a, soft_extended b) {
     case Op::kDiv:
       return a / b;
   }
-  return {};
+  return Real{};
 }
 
 constexpr u64 kOne = u64{1} << 63;
@@ -242,20 +244,6 @@ long double native(Bits b) {
   long double x = 0;
   std::memcpy(&x, raw.data(), sizeof x);
   return x;
-}
-
-long double apply(Op op, long double a, long double b) {
-  switch (op) {
-    case Op::kAdd:
-      return a + b;
-    case Op::kSub:
-      return a - b;
-    case Op::kMul:
-      return a * b;
-    case Op::kDiv:
-      return a / b;
-  }
-  return 0;
 }
 
 // Operands drawn to reach every path: plain doubles, any encoding, close
