@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calc/run.h"
+#include "testing/files.h"
 
 namespace calc {
 namespace {
@@ -59,8 +60,8 @@ TEST(CommandLine, AnswersGoToTheirStreamWithTheirStatus) {
            Case{Command::kRun, -1, "", ""},
        }) {
     SCOPED_TRACE(static_cast<int>(c.command));
-    std::FILE* const out = std::tmpfile();
-    std::FILE* const errors = std::tmpfile();
+    std::FILE* const out = test_support::scratch_file();
+    std::FILE* const errors = test_support::scratch_file();
     ASSERT_NE(out, nullptr);
     ASSERT_NE(errors, nullptr);
     EXPECT_EQ(answer_command(c.command, out, errors), c.status);

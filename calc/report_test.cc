@@ -12,11 +12,13 @@
 #include <string_view>
 #include <vector>
 
+#include "testing/files.h"
+
 namespace calc {
 namespace {
 
 std::string report_of(const BoltCircle& circle) {
-  std::FILE* file = std::tmpfile();
+  std::FILE* file = test_support::scratch_file();
   EXPECT_EQ(write_report(file, circle, layout(circle)), 0);
   std::rewind(file);
   std::string bytes;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calc/run.h"
+#include "testing/files.h"
 #include "testing/scratch_dir.h"
 #include "testing/test_reports.h"
 
@@ -46,11 +47,9 @@ class CommandTest : public testing::Test {
   ~CommandTest() override { fs::current_path(previous_); }
 
   int run(std::vector<const char*> args, const std::string& input = "") {
-    // Files of a scratch directory of their own: the Windows runtime's tmpfile
-    // names its files in a way that parallel test processes share.
-    std::FILE* in = std::fopen((io_.path() / "in").string().c_str(), "w+b");
-    std::FILE* out = std::fopen((io_.path() / "out").string().c_str(), "w+b");
-    std::FILE* err = std::fopen((io_.path() / "err").string().c_str(), "w+b");
+    std::FILE* in = test_support::scratch_file();
+    std::FILE* out = test_support::scratch_file();
+    std::FILE* err = test_support::scratch_file();
     std::fputs(input.c_str(), in);
     std::rewind(in);
     const int status = run_command(args, {in, out, err});
@@ -71,7 +70,6 @@ class CommandTest : public testing::Test {
   }
 
   test_support::ScratchDir dir_{"boltcircle_plot"};
-  test_support::ScratchDir io_{"boltcircle_plot_io"};
   fs::path previous_;
   std::string out_;
   std::string err_;
@@ -184,7 +182,7 @@ TEST_F(CommandTest, ADrawingThatCannotBeWrittenLeavesNoFile) {
   if (fs::exists("/dev/full")) {
     std::FILE* full = std::fopen("/dev/full", "w");
     ASSERT_NE(full, nullptr);
-    std::FILE* err = std::tmpfile();
+    std::FILE* err = test_support::scratch_file();
     const char* args[] = {"KESTRAMO.DAT", "-"};
     EXPECT_EQ(run_command(args, {stdin, full, err}), kFailed);
     EXPECT_EQ(contents(err),

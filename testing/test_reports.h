@@ -12,6 +12,7 @@
 
 #include "calc/geometry.h"
 #include "calc/report.h"
+#include "testing/files.h"
 
 namespace test_support {
 
@@ -21,7 +22,7 @@ inline constexpr calc::BoltCircle kSession = {
     .holes = 8, .radius = 2.5, .angular_offset = 22.5, .x_offset = -1.0};
 
 inline std::string report_text(const calc::BoltCircle& circle) {
-  std::FILE* file = std::tmpfile();
+  std::FILE* file = scratch_file();
   if (file == nullptr) return {};
   calc::write_report(file, circle, calc::layout(circle));
   std::rewind(file);
