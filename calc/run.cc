@@ -7,7 +7,7 @@
 #include "calc/report.h"
 #include "calc/screen.h"
 #include "calc/tone.h"
-#include "pc/report_file.h"
+#include "pc/output_file.h"
 #include "valio/valio.h"
 
 namespace calc {
@@ -49,11 +49,11 @@ int report_failed(valio::Console& console, pc::Pc& pc, const char* message,
 // The report file as the writer's sink.
 class FileSink final : public ReportSink {
  public:
-  explicit FileSink(pc::ReportFile& file) : file_(file) {}
+  explicit FileSink(pc::OutputFile& file) : file_(file) {}
   int write(std::string_view bytes) override { return file_.write(bytes); }
 
  private:
-  pc::ReportFile& file_;
+  pc::OutputFile& file_;
 };
 
 }  // namespace
@@ -81,7 +81,7 @@ int run(valio::Console& console, pc::Pc& pc, const char* report_path,
     put_line(console, "\nWARNING: HOLES WILL OVERLAP !");
   }
 
-  pc::ReportFile file;
+  pc::OutputFile file;
   if (const int error = file.open(report_path); error != 0)
     return report_failed(console, pc, "FAILED TO OPEN OUTPUT FILE: ", report_path, error);
   FileSink file_sink(file);

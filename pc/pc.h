@@ -45,7 +45,7 @@ Pc& host();
 // number and receive the dialogue; a console whose reader has gone makes
 // writes fail instead of ending the program, and so does a file-size limit;
 // and SIGINT, SIGTERM, SIGHUP and SIGQUIT give the terminal back and remove
-// an unfinished report (report_file.h) before they end the program with
+// an unfinished report (output_file.h) before they end the program with
 // their own status. On Windows the streams are also put in binary mode: the
 // program writes its own CR LF line ends.
 void prepare_standard_streams();

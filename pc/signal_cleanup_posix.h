@@ -9,7 +9,7 @@
 //   set_signal_temporary_file("KESTRAMO.DAT.unfinished-a1B2c3");
 //   ... SIGINT: the text is written, the file removed, the program ends by SIGINT
 //
-// POSIX only; host_pc and report_file_posix.cc tell it what to undo.
+// POSIX only; host_pc and output_file_posix.cc tell it what to undo.
 
 #ifndef PC_SIGNAL_CLEANUP_POSIX_H_
 #define PC_SIGNAL_CLEANUP_POSIX_H_

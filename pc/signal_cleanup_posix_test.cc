@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "pc/report_file.h"
+#include "pc/output_file.h"
 
 namespace pc {
 namespace {
@@ -93,7 +93,7 @@ TEST_F(SignalCleanup, EachSignalGivesTheTerminalBackRemovesTheTemporaryFileAndEn
       std::signal(signal_number, SIG_DFL);
       install_signal_cleanup();
       set_signal_terminal_text("\x1b[0m\r\n\x1b[K");
-      ReportFile file;
+      OutputFile file;
       if (file.open(report_.c_str()) != 0 || file.write("half a report") != 0) ::_exit(3);
       std::raise(signal_number);
       ::_exit(4);  // not reached: the signal ends the program

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 #include <system_error>
 
+#include "pc/output_file.h"
 #include "plot/report_reader.h"
 #include "plot/svg_drawing.h"
 
@@ -141,7 +141,20 @@ class Command {
       message(*options.drawing + ": is the report itself; name another SVG");
       return kFailed;
     }
-    return write_replacing(*options.drawing, *svg) ? kDrawn : kFailed;
+    return write_drawing(*options.drawing, *svg) ? kDrawn : kFailed;
+  }
+
+  // The drawing in place of an earlier one, whole or not at all.
+  bool write_drawing(const std::string& path, std::string_view bytes) {
+    pc::OutputFile file;
+    int error = file.open(path.c_str());
+    if (error == 0) error = file.write(bytes);
+    if (error == 0) error = file.commit();
+    if (error != 0) {
+      message(path + ": " + std::strerror(error));
+      return false;
+    }
+    return true;
   }
 
   bool read_all(const std::string& name, std::string& text) {
@@ -160,46 +173,6 @@ class Command {
     if (!standard) std::fclose(file);
     if (failed) {
       message(std::string(shown) + ": " + std::strerror(cause));
-      return false;
-    }
-    return true;
-  }
-
-  // Writes `bytes` into a new file in the target's directory and renames it
-  // over the target; on any failure the new file is removed again.
-  bool write_replacing(const fs::path& target, std::string_view bytes) {
-    fs::path partial;
-    std::FILE* file = nullptr;
-    int cause = 0;
-    std::random_device random;
-    for (int attempt = 0; attempt < 100 && file == nullptr; ++attempt) {
-      char suffix[24];
-      std::snprintf(suffix, sizeof suffix, ".partial-%06x", random() & 0xffffffu);
-      partial = target;
-      partial += suffix;
-      // "x": a new file only, never one that is already there.
-      file = std::fopen(partial.string().c_str(), "wbx");
-      cause = errno;
-      if (file == nullptr && cause != EEXIST) break;
-    }
-    if (file == nullptr) {
-      message(target.string() + ": " + std::strerror(cause));
-      return false;
-    }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    cause = errno;
-    // A full disk may show only when the buffer is written out, at the close.
-    if (std::fclose(file) != 0 && ok) {
-      ok = false;
-      cause = errno;
-    }
-    std::error_code renamed;
-    if (ok) fs::rename(partial, target, renamed);
-    if (!ok || renamed) {
-      std::error_code ignored;
-      fs::remove(partial, ignored);
-      message(target.string() + ": " +
-              (ok ? renamed.message() : std::string(std::strerror(cause))));
       return false;
     }
     return true;

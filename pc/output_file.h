@@ -3,7 +3,7 @@
 // rename, once it has all been written and reached the disk. Until then, and
 // after any failure, the earlier file is exactly as it was.
 //
-//   ReportFile file;
+//   OutputFile file;
 //   file.open("KESTRAMO.DAT")       -> 0; KESTRAMO.DAT.unfinished-a1B2c3 made
 //   file.write("Kestramond ...")    -> 0
 //   file.commit()                   -> 0; the temporary file is KESTRAMO.DAT now
@@ -32,10 +32,10 @@
 // SIGTERM, SIGHUP and SIGQUIT remove it before the program ends (pc.h's
 // prepare_standard_streams installs the handlers); only a signal that cannot
 // be caught may leave it, under a name that tells what it is. At most one
-// ReportFile is open at a time.
+// OutputFile is open at a time.
 
-#ifndef PC_REPORT_FILE_H_
-#define PC_REPORT_FILE_H_
+#ifndef PC_OUTPUT_FILE_H_
+#define PC_OUTPUT_FILE_H_
 
 #include <cstddef>
 #include <cstdio>
@@ -43,17 +43,17 @@
 
 namespace pc {
 
-class ReportFile {
+class OutputFile {
  public:
   // Room for the path of the file and of its temporary file, terminator
   // included.
   static constexpr std::size_t kPathCapacity = 4096;
 
-  ReportFile() = default;
+  OutputFile() = default;
   // Abandons what was not committed.
-  ~ReportFile();
-  ReportFile(const ReportFile&) = delete;
-  ReportFile& operator=(const ReportFile&) = delete;
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
 
   // Readies the replacement of `path`; 0, or the reason it cannot be.
   int open(const char* path);
@@ -84,4 +84,4 @@ class ReportFile {
 
 }  // namespace pc
 
-#endif  // PC_REPORT_FILE_H_
+#endif  // PC_OUTPUT_FILE_H_

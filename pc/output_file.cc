@@ -1,18 +1,18 @@
-// What ReportFile does alike on every host; report_file_posix.cc and
-// report_file_win32.cc make and place the temporary file.
+// What OutputFile does alike on every host; output_file_posix.cc and
+// output_file_win32.cc make and place the temporary file.
 
-#include "pc/report_file.h"
+#include "pc/output_file.h"
 
 #include <cerrno>
 #include <cstdio>
 
 namespace pc {
 
-ReportFile::~ReportFile() {
+OutputFile::~OutputFile() {
   abandon();
 }
 
-int ReportFile::write(std::string_view bytes) {
+int OutputFile::write(std::string_view bytes) {
   if (error_ != 0) return error_;
   if (stream_ == nullptr) return EBADF;
   errno = 0;
@@ -21,7 +21,7 @@ int ReportFile::write(std::string_view bytes) {
   return error_;
 }
 
-int ReportFile::commit() {
+int OutputFile::commit() {
   if (error_ != 0) return error_;
   if (stream_ == nullptr) return EBADF;
   errno = 0;
@@ -47,7 +47,7 @@ int ReportFile::commit() {
   return error_;
 }
 
-void ReportFile::fail(int error) {
+void OutputFile::fail(int error) {
   abandon();
   error_ = error;
 }

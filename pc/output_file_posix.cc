@@ -1,4 +1,4 @@
-// ReportFile on POSIX: mkostemp beside the final target, fchmod, fsync and
+// OutputFile on POSIX: mkostemp beside the final target, fchmod, fsync and
 // rename(2), which replaces the target in one step.
 
 #include <fcntl.h>
@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "pc/report_file.h"
+#include "pc/output_file.h"
 #include "pc/signal_cleanup_posix.h"
 
 namespace pc {
@@ -37,13 +37,13 @@ std::size_t directory_length(const char* path) {
 
 // Follows `path` through its symbolic links to the file they end at, which
 // may not exist yet; 0 or an errno value.
-int resolve_final_target(const char* path, char (&target)[ReportFile::kPathCapacity]) {
+int resolve_final_target(const char* path, char (&target)[OutputFile::kPathCapacity]) {
   if (!copy_into(target, sizeof target, path, std::strlen(path))) return ENAMETOOLONG;
   for (int links = 0; links <= kMostLinks; ++links) {
     struct stat status {};
     if (::lstat(target, &status) != 0) return errno == ENOENT ? 0 : errno;
     if (!S_ISLNK(status.st_mode)) return 0;
-    char link[ReportFile::kPathCapacity];
+    char link[OutputFile::kPathCapacity];
     const ssize_t size = ::readlink(target, link, sizeof link);
     if (size < 0) return errno;
     const auto link_size = static_cast<std::size_t>(size);
@@ -66,7 +66,7 @@ mode_t new_file_mode() {
 // Makes the renamed entry durable too; a directory that cannot be synced
 // leaves the report in place all the same.
 void sync_directory_of(const char* path) {
-  char directory[ReportFile::kPathCapacity];
+  char directory[OutputFile::kPathCapacity];
   const std::size_t length = directory_length(path);
   if (!copy_into(directory, sizeof directory, length == 0 ? "." : path,
                  length == 0 ? 1 : length))
@@ -98,7 +98,7 @@ class CleanupSignalsHeld {
 
 }  // namespace
 
-int ReportFile::open(const char* path) {
+int OutputFile::open(const char* path) {
   abandon();
   error_ = 0;
   if (const int error = resolve_final_target(path, target_); error != 0) return error;
@@ -148,11 +148,11 @@ int ReportFile::open(const char* path) {
   return 0;
 }
 
-int ReportFile::sync_content() {
+int OutputFile::sync_content() {
   return ::fsync(::fileno(stream_)) == 0 ? 0 : errno;
 }
 
-int ReportFile::put_in_place() {
+int OutputFile::put_in_place() {
   if (::rename(temporary_, target_) != 0) return errno;
   set_signal_temporary_file(nullptr);
   replacing_ = false;
@@ -160,7 +160,7 @@ int ReportFile::put_in_place() {
   return 0;
 }
 
-void ReportFile::abandon() {
+void OutputFile::abandon() {
   if (stream_ != nullptr) std::fclose(stream_);
   stream_ = nullptr;
   if (replacing_) {

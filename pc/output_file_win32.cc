@@ -1,4 +1,4 @@
-// ReportFile on Windows: a new file beside the target, flushed to the disk,
+// OutputFile on Windows: a new file beside the target, flushed to the disk,
 // then moved over the earlier one in one MoveFileEx (MOVEFILE_REPLACE_EXISTING,
 // MOVEFILE_WRITE_THROUGH). Windows has no links to follow here and no modes
 // to copy; a read-only earlier report is refused as one this user may not
@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "pc/report_file.h"
+#include "pc/output_file.h"
 
 namespace pc {
 namespace {
@@ -56,7 +56,7 @@ bool is_device(const char* path) {
 
 }  // namespace
 
-int ReportFile::open(const char* path) {
+int OutputFile::open(const char* path) {
   abandon();
   error_ = 0;
   const std::size_t length = std::strlen(path);
@@ -106,11 +106,11 @@ int ReportFile::open(const char* path) {
   return 0;
 }
 
-int ReportFile::sync_content() {
+int OutputFile::sync_content() {
   return ::_commit(::_fileno(stream_)) == 0 ? 0 : (errno != 0 ? errno : EIO);
 }
 
-int ReportFile::put_in_place() {
+int OutputFile::put_in_place() {
   if (::MoveFileExA(temporary_, target_,
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0)
     return errno_of(::GetLastError());
@@ -118,7 +118,7 @@ int ReportFile::put_in_place() {
   return 0;
 }
 
-void ReportFile::abandon() {
+void OutputFile::abandon() {
   if (stream_ != nullptr) std::fclose(stream_);
   stream_ = nullptr;
   if (replacing_) ::DeleteFileA(temporary_);

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "pc/report_file.h"
+#include "pc/output_file.h"
 #include "testing/files.h"
 
 namespace pc {
@@ -17,11 +17,11 @@ namespace fs = std::filesystem;
 using test_support::names_in;
 using test_support::read_file;
 
-class ReportFileWin32 : public testing::Test {
+class OutputFileWin32 : public testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           ("report_file_win32_test_" +
+           ("output_file_win32_test_" +
             std::to_string(testing::UnitTest::GetInstance()->random_seed()) + "_" +
             testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
@@ -39,8 +39,8 @@ class ReportFileWin32 : public testing::Test {
   std::string report_;
 };
 
-TEST_F(ReportFileWin32, ReplacesTheEarlierFileWholeOnCommit) {
-  ReportFile file;
+TEST_F(OutputFileWin32, ReplacesTheEarlierFileWholeOnCommit) {
+  OutputFile file;
   ASSERT_EQ(file.open(report_.c_str()), 0);
   EXPECT_EQ(file.write("new "), 0);
   EXPECT_EQ(file.write("report"), 0);
@@ -51,9 +51,9 @@ TEST_F(ReportFileWin32, ReplacesTheEarlierFileWholeOnCommit) {
   EXPECT_EQ(names_in(dir_), std::set<std::string>{"KESTRAMO.DAT"});
 }
 
-TEST_F(ReportFileWin32, AbandonedContentLeavesTheEarlierFileAndNoOther) {
+TEST_F(OutputFileWin32, AbandonedContentLeavesTheEarlierFileAndNoOther) {
   {
-    ReportFile file;
+    OutputFile file;
     ASSERT_EQ(file.open(report_.c_str()), 0);
     EXPECT_EQ(file.write("half a rep"), 0);
   }  // destroyed without a commit
@@ -61,8 +61,8 @@ TEST_F(ReportFileWin32, AbandonedContentLeavesTheEarlierFileAndNoOther) {
   EXPECT_EQ(names_in(dir_), std::set<std::string>{"KESTRAMO.DAT"});
 }
 
-TEST_F(ReportFileWin32, ADirectoryOrAReadOnlyReportIsRefused) {
-  ReportFile file;
+TEST_F(OutputFileWin32, ADirectoryOrAReadOnlyReportIsRefused) {
+  OutputFile file;
   EXPECT_EQ(file.open(dir_.string().c_str()), EISDIR);
   fs::permissions(report_, fs::perms::owner_write, fs::perm_options::remove);
   EXPECT_EQ(file.open(report_.c_str()), EACCES);
@@ -70,8 +70,8 @@ TEST_F(ReportFileWin32, ADirectoryOrAReadOnlyReportIsRefused) {
   EXPECT_EQ(names_in(dir_), std::set<std::string>{"KESTRAMO.DAT"});
 }
 
-TEST_F(ReportFileWin32, TheNullDeviceIsWrittenDirectly) {
-  ReportFile file;
+TEST_F(OutputFileWin32, TheNullDeviceIsWrittenDirectly) {
+  OutputFile file;
   ASSERT_EQ(file.open("NUL"), 0);
   EXPECT_EQ(file.write("nothing to keep"), 0);
   EXPECT_EQ(file.commit(), 0);

@@ -1,4 +1,4 @@
-#include "pc/report_file.h"
+#include "pc/output_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -31,10 +31,10 @@ mode_t mode_of(const fs::path& path) {
   return status.st_mode & 07777;
 }
 
-class ReportFileTest : public testing::Test {
+class OutputFileTest : public testing::Test {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/report_file_test_XXXXXX";
+    char name[] = "/tmp/output_file_test_XXXXXX";
     ASSERT_NE(::mkdtemp(name), nullptr);
     dir_ = name;
     report_ = dir_ / "KESTRAMO.DAT";
@@ -48,7 +48,7 @@ class ReportFileTest : public testing::Test {
 
   // Replaces `path` with `content`; the first failure's errno value.
   static int replace(const fs::path& path, const std::string& content) {
-    ReportFile file;
+    OutputFile file;
     if (const int error = file.open(path.c_str()); error != 0) return error;
     if (const int error = file.write(content); error != 0) return error;
     return file.commit();
@@ -59,7 +59,7 @@ class ReportFileTest : public testing::Test {
   mode_t earlier_umask_ = 0;
 };
 
-TEST_F(ReportFileTest, ANewFileGetsTheModeOfTheUmask) {
+TEST_F(OutputFileTest, ANewFileGetsTheModeOfTheUmask) {
   EXPECT_EQ(replace(report_, "new\r\n"), 0);
   EXPECT_EQ(read_file(report_), "new\r\n");
   EXPECT_EQ(mode_of(report_), 0644u);
@@ -71,7 +71,7 @@ TEST_F(ReportFileTest, ANewFileGetsTheModeOfTheUmask) {
   EXPECT_EQ(mode_of(report_), 0600u);
 }
 
-TEST_F(ReportFileTest, AnEarlierFileIsReplacedAndKeepsItsMode) {
+TEST_F(OutputFileTest, AnEarlierFileIsReplacedAndKeepsItsMode) {
   for (const mode_t mode : {0600u, 0640u, 0664u, 0755u}) {
     SCOPED_TRACE(mode);
     std::ofstream(report_, std::ios::binary) << "an earlier report that is longer";
@@ -83,10 +83,10 @@ TEST_F(ReportFileTest, AnEarlierFileIsReplacedAndKeepsItsMode) {
   }
 }
 
-TEST_F(ReportFileTest, TheTemporaryFileIsBesideTheTargetUntilCommitOrAbandon) {
+TEST_F(OutputFileTest, TheTemporaryFileIsBesideTheTargetUntilCommitOrAbandon) {
   std::ofstream(report_, std::ios::binary) << "earlier";
   {
-    ReportFile file;
+    OutputFile file;
     ASSERT_EQ(file.open(report_.c_str()), 0);
     ASSERT_EQ(file.write("part of a new report"), 0);
     const std::set<std::string> names = names_in(dir_);
@@ -99,7 +99,7 @@ TEST_F(ReportFileTest, TheTemporaryFileIsBesideTheTargetUntilCommitOrAbandon) {
     EXPECT_EQ(read_file(report_), "earlier");
   }
   {
-    ReportFile file;  // left without a commit: the destructor abandons it
+    OutputFile file;  // left without a commit: the destructor abandons it
     ASSERT_EQ(file.open(report_.c_str()), 0);
     ASSERT_EQ(file.write("another"), 0);
   }
@@ -107,7 +107,7 @@ TEST_F(ReportFileTest, TheTemporaryFileIsBesideTheTargetUntilCommitOrAbandon) {
   EXPECT_EQ(read_file(report_), "earlier");
 }
 
-TEST_F(ReportFileTest, ALinkStaysALinkAndItsFinalTargetIsReplacedInItsDirectory) {
+TEST_F(OutputFileTest, ALinkStaysALinkAndItsFinalTargetIsReplacedInItsDirectory) {
   // KESTRAMO.DAT -> link2 (relative), link2 -> elsewhere/real.dat (relative
   // to the directory of link2).
   fs::create_directories(dir_ / "links");
@@ -134,7 +134,7 @@ TEST_F(ReportFileTest, ALinkStaysALinkAndItsFinalTargetIsReplacedInItsDirectory)
   EXPECT_EQ(read_file(dir_ / "elsewhere" / "new.dat"), "new");
 }
 
-TEST_F(ReportFileTest, FifosAndDevicesAreWrittenDirectly) {
+TEST_F(OutputFileTest, FifosAndDevicesAreWrittenDirectly) {
   // A FIFO with a reader: the bytes come out of it and the FIFO stays.
   ASSERT_EQ(::mkfifo(report_.c_str(), 0644), 0);
   const int reader = ::open(report_.c_str(), O_RDONLY | O_NONBLOCK);
@@ -158,7 +158,7 @@ TEST_F(ReportFileTest, FifosAndDevicesAreWrittenDirectly) {
   EXPECT_EQ(names_in(dir_), std::set<std::string>{"KESTRAMO.DAT"});
 }
 
-TEST_F(ReportFileTest, PathsThatCannotBeReplacedFailToOpenWithTheirReason) {
+TEST_F(OutputFileTest, PathsThatCannotBeReplacedFailToOpenWithTheirReason) {
   fs::create_directory(dir_ / "a directory");
   fs::create_symlink("loop2", dir_ / "loop1");
   fs::create_symlink("loop1", dir_ / "loop2");
@@ -169,18 +169,18 @@ TEST_F(ReportFileTest, PathsThatCannotBeReplacedFailToOpenWithTheirReason) {
       {dir_ / "a directory", EISDIR},
       {dir_ / "missing" / "KESTRAMO.DAT", ENOENT},
       {dir_ / "loop1", ELOOP},
-      {dir_ / std::string(ReportFile::kPathCapacity, 'x'), ENAMETOOLONG},
+      {dir_ / std::string(OutputFile::kPathCapacity, 'x'), ENAMETOOLONG},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path.string().substr(0, 80));
-    ReportFile file;
+    OutputFile file;
     EXPECT_EQ(file.open(c.path.c_str()), c.error);
     EXPECT_EQ(file.commit(), EBADF) << "nothing to commit";
   }
   EXPECT_EQ(names_in(dir_), (std::set<std::string>{"a directory", "loop1", "loop2"}));
 }
 
-TEST_F(ReportFileTest, AWriteBeyondAFileSizeLimitFailsAndLeavesTheEarlierFile) {
+TEST_F(OutputFileTest, AWriteBeyondAFileSizeLimitFailsAndLeavesTheEarlierFile) {
 #ifdef BOLTCIRCLE_TESTS_UNDER_EMULATOR
   GTEST_SKIP() << "qemu-user restarts a write that the file-size limit interrupts, "
                   "without end; the native build runs this";
@@ -194,7 +194,7 @@ TEST_F(ReportFileTest, AWriteBeyondAFileSizeLimitFailsAndLeavesTheEarlierFile) {
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{4096, 4096};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(2);
-    ReportFile file;
+    OutputFile file;
     if (file.open(report_.c_str()) != 0) ::_exit(3);
     const std::string block(1000, 'x');
     int error = 0;
