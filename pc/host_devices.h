@@ -30,6 +30,10 @@ class HostDevices {
   // (a NUL-terminated literal; nullptr for none).
   virtual void set_signal_text(const char* text) = 0;
 
+  // The text to write to standard output when the stopped program is
+  // continued in the terminal's foreground (nullptr for none).
+  virtual void set_resume_text(const char* text) = 0;
+
   // The controlling terminal opened for writing, or -1 when there is none.
   virtual int open_terminal() = 0;
 

@@ -38,11 +38,16 @@ void HostPc::clear_screen(int area) {
   std::array<char, kClearScreenTextCapacity> buffer;
   const std::string_view text = clear_screen_text(shown, colours_, columns_, buffer);
   if (!text.empty()) devices_.write_stdout(text);
+  auto& resume = resume_texts_[next_resume_text_];
+  next_resume_text_ = 1 - next_resume_text_;
+  const char* colours = colour_text(shown, colours_, resume);
+  devices_.set_resume_text(colours[0] != '\0' ? colours : nullptr);
 }
 
 void HostPc::give_back_terminal() {
   if (!screen_used_) return;
   devices_.set_signal_text(nullptr);
+  devices_.set_resume_text(nullptr);
   const std::string_view text = end_text(terminal_, Cursor::kAtLineStart);
   if (!text.empty()) devices_.write_stdout(text);
   screen_used_ = false;

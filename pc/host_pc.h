@@ -15,8 +15,10 @@
 //                                                of 80 blanks painted, cursor home
 //   give_back_terminal()                      -> "\x1b[0m\x1b[K"
 //
-// From the first screen call on, a signal that ends the program writes
-// end_text(..., Cursor::kAnywhere) first; give_back_terminal() writes
+// From the first screen call on, a signal that ends or stops the program
+// writes end_text(..., Cursor::kAnywhere) first, and once the screen is
+// cleared in colour, a continued program writes its colours again
+// (colour_text); give_back_terminal() writes
 // end_text(..., Cursor::kAtLineStart) and takes that back. Only area 0 of
 // clear_screen, the whole screen, is known; other areas and video modes other
 // than the text modes change nothing.
@@ -24,6 +26,8 @@
 #ifndef PC_HOST_PC_H_
 #define PC_HOST_PC_H_
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "pc/host_devices.h"
@@ -68,6 +72,10 @@ class HostPc final : public Pc {
   int columns_ = kWidestScreenColumns;   // mode 3 until told otherwise
   bool screen_used_ = false;             // since the last give_back_terminal()
   Terminal terminal_ = Terminal::kNone;  // at the last screen call
+  // The colours a continued program writes, in turns: a signal may be reading
+  // the one set before while the next is built.
+  std::array<std::array<char, kColourTextCapacity>, 2> resume_texts_{};
+  std::size_t next_resume_text_ = 0;
 };
 
 }  // namespace pc

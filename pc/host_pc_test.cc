@@ -63,30 +63,39 @@ TEST(HostPc, GivesTheTerminalBackAtTheEndAndOnASignal) {
     std::string screen;       // what the set-up writes
     std::string end;          // what the end adds
     const char* signal_text;  // what a signal would write meanwhile
+    const char* resume_text;  // and a continued program
   };
   for (const Case& c : {
            Case{"colour",
                 {.stdout_is_terminal = true},
                 cleared({2, 14}, 80),
                 "\x1b[0m\x1b[K",
-                "\x1b[0m\r\n\x1b[K"},
+                "\x1b[0m\r\n\x1b[K",
+                "\x1b[0;93;42m"},
            Case{"NO_COLOR",
                 {.stdout_is_terminal = true, .no_color = "1"},
                 "\x1b[2J\x1b[H",
                 "",
-                "\r\n"},
+                "\r\n",
+                nullptr},
            Case{"NO_COLOR empty: colour",
                 {.stdout_is_terminal = true, .no_color = ""},
                 cleared({2, 14}, 80),
                 "\x1b[0m\x1b[K",
-                "\x1b[0m\r\n\x1b[K"},
-           Case{
-               "TERM=dumb", {.stdout_is_terminal = true, .term = "dumb"}, "", "", "\r\n"},
+                "\x1b[0m\r\n\x1b[K",
+                "\x1b[0;93;42m"},
+           Case{"TERM=dumb",
+                {.stdout_is_terminal = true, .term = "dumb"},
+                "",
+                "",
+                "\r\n",
+                nullptr},
            Case{"TERM unset",
                 {.stdout_is_terminal = true, .term = nullptr},
                 "",
                 "",
-                "\r\n"},
+                "\r\n",
+                nullptr},
        }) {
     SCOPED_TRACE(c.name);
     FakeHostDevices devices(c.setup);
@@ -97,9 +106,15 @@ TEST(HostPc, GivesTheTerminalBackAtTheEndAndOnASignal) {
     EXPECT_EQ(devices.stdout_text(), c.screen);
     ASSERT_NE(devices.signal_text(), nullptr);
     EXPECT_STREQ(devices.signal_text(), c.signal_text);
+    if (c.resume_text == nullptr) {
+      EXPECT_EQ(devices.resume_text(), nullptr);
+    } else {
+      EXPECT_STREQ(devices.resume_text(), c.resume_text);
+    }
     pc.give_back_terminal();
     EXPECT_EQ(devices.stdout_text(), c.screen + c.end);
     EXPECT_EQ(devices.signal_text(), nullptr) << "a signal after the end writes nothing";
+    EXPECT_EQ(devices.resume_text(), nullptr);
   }
 }
 

@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "pc/output_file.h"
-#include "pc/signal_cleanup_posix.h"
+#include "pc/signal_cleanup.h"
 
 namespace pc {
 namespace {
@@ -77,15 +77,14 @@ void sync_directory_of(const char* path) {
   ::close(fd);
 }
 
-// Holds SIGINT, SIGTERM, SIGHUP and SIGQUIT back while the temporary file
-// is made and registered, so that none comes between the two.
+// Holds the signals that remove the temporary file back while it is made and
+// registered, so that none comes between the two.
 class CleanupSignalsHeld {
  public:
   CleanupSignalsHeld() {
     sigset_t held;
     sigemptyset(&held);
-    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
-      sigaddset(&held, signal_number);
+    add_cleanup_signals(held);
     ::sigprocmask(SIG_BLOCK, &held, &earlier_);
   }
   ~CleanupSignalsHeld() { ::sigprocmask(SIG_SETMASK, &earlier_, nullptr); }

@@ -12,7 +12,7 @@
 #include "pc/host_devices.h"
 #include "pc/host_pc.h"
 #include "pc/pc.h"
-#include "pc/signal_cleanup_posix.h"
+#include "pc/signal_cleanup.h"
 
 #ifdef __linux__
 #include <linux/input.h>
@@ -30,6 +30,7 @@ class PosixDevices final : public HostDevices {
 
   const char* environment(const char* name) override { return std::getenv(name); }
   void set_signal_text(const char* text) override { set_signal_terminal_text(text); }
+  void set_resume_text(const char* text) override { set_signal_resume_text(text); }
 
   int open_terminal() override {
     return ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
@@ -92,7 +93,6 @@ void prepare_standard_streams() {
     // open() takes the lowest free number: this very one.
     if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) ::open("/dev/null", O_RDWR);
   }
-  std::signal(SIGPIPE, SIG_IGN);
   install_signal_cleanup();
 }
 

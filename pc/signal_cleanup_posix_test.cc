@@ -1,5 +1,3 @@
-#include "pc/signal_cleanup_posix.h"
-
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -13,6 +11,7 @@
 #include <string>
 
 #include "pc/output_file.h"
+#include "pc/signal_cleanup.h"
 
 namespace pc {
 namespace {

@@ -17,6 +17,16 @@ void append_number(valio::FixedText& text, int value) {
   text.append(static_cast<char>('0' + value % 10));
 }
 
+// "\x1b[0;93;42m": the SGR sequence of `colours` over the default attributes.
+void append_colours(valio::FixedText& out, ScreenColours colours) {
+  out.append("\x1b[0;");
+  if (text_colour_blinks(colours.text)) out.append("5;");
+  append_number(out, sgr_text_colour(colours.text));
+  out.append(';');
+  append_number(out, sgr_background(colours.background));
+  out.append('m');
+}
+
 }  // namespace
 
 int sgr_text_colour(std::int16_t pc_colour) {
@@ -69,12 +79,8 @@ std::string_view clear_screen_text(Terminal terminal, ScreenColours colours, int
   if (columns < 1 || columns > kWidestScreenColumns) columns = kWidestScreenColumns;
   // The buffer is sized for the longest text.
   valio::FixedText out(buffer);
-  out.append("\x1b[0;");
-  if (text_colour_blinks(colours.text)) out.append("5;");
-  append_number(out, sgr_text_colour(colours.text));
-  out.append(';');
-  append_number(out, sgr_background(colours.background));
-  out.append("m\x1b[2J\x1b[?7l");
+  append_colours(out, colours);
+  out.append("\x1b[2J\x1b[?7l");
   for (int row = 1; row <= kScreenRows; ++row) {
     out.append("\x1b[");
     append_number(out, row);
@@ -83,6 +89,15 @@ std::string_view clear_screen_text(Terminal terminal, ScreenColours colours, int
   }
   out.append("\x1b[?7h\x1b[H");
   return out.view();
+}
+
+const char* colour_text(Terminal terminal, ScreenColours colours,
+                        std::array<char, kColourTextCapacity>& buffer) {
+  if (terminal != Terminal::kColour) return "";
+  valio::FixedText out(buffer);
+  append_colours(out, colours);
+  out.append('\0');
+  return buffer.data();
 }
 
 const char* end_text(Terminal terminal, Cursor cursor) {

@@ -74,6 +74,14 @@ inline constexpr std::size_t kClearScreenTextCapacity =
 std::string_view clear_screen_text(Terminal terminal, ScreenColours colours, int columns,
                                    std::array<char, kClearScreenTextCapacity>& buffer);
 
+// For kColour, the colours alone, as a NUL-terminated text in `buffer`: what
+// a stopped program writes when it is continued. For the other kinds "".
+//   (kColour, {2, 14})   -> "\x1b[0;93;42m"
+//   (kColour, {1, 30})   -> "\x1b[0;5;93;44m"
+inline constexpr std::size_t kColourTextCapacity = sizeof "\x1b[0;5;97;47m";
+const char* colour_text(Terminal terminal, ScreenColours colours,
+                        std::array<char, kColourTextCapacity>& buffer);
+
 // Where the cursor is when the terminal is given back: known to be at the
 // start of a line (the run's own end, after its last line), or anywhere (a
 // signal).

@@ -98,6 +98,26 @@ TEST(TerminalText, EndTextResetsWhatWasSetAndStartsAFreshLine) {
   }
 }
 
+TEST(TerminalText, ColourTextIsTheColoursAloneAndOnlyInColour) {
+  struct Case {
+    Terminal terminal;
+    ScreenColours colours;
+    std::string_view text;
+  };
+  for (const Case& c : {
+           Case{Terminal::kColour, {2, 14}, "\x1b[0;93;42m"},
+           Case{Terminal::kColour, {15, 31}, "\x1b[0;5;97;47m"},  // the longest
+           Case{Terminal::kColour, {0, 7}, "\x1b[0;37;40m"},
+           Case{Terminal::kMonochrome, {2, 14}, ""},
+           Case{Terminal::kPlain, {2, 14}, ""},
+           Case{Terminal::kNone, {2, 14}, ""},
+       }) {
+    SCOPED_TRACE(c.text);
+    std::array<char, kColourTextCapacity> buffer;
+    EXPECT_EQ(std::string_view(colour_text(c.terminal, c.colours, buffer)), c.text);
+  }
+}
+
 // What a clear sends after its colours: the erase, then every row addressed
 // and painted with `columns` blanks while autowrap is off, then the cursor home.
 std::string erase_and_paint(int columns) {

@@ -52,6 +52,7 @@ class FakeHostDevices final : public pc::HostDevices {
   }
 
   void set_signal_text(const char* text) override { signal_text_ = text; }
+  void set_resume_text(const char* text) override { resume_text_ = text; }
 
   int open_terminal() override {
     const int fd = setup_.has_terminal ? opened(next_terminal_fd_++) : -1;
@@ -108,6 +109,7 @@ class FakeHostDevices final : public pc::HostDevices {
   const std::string& stdout_text() const { return stdout_text_; }
   // What a signal would write now; nullptr for nothing.
   const char* signal_text() const { return signal_text_; }
+  const char* resume_text() const { return resume_text_; }
 
  private:
   int opened(int fd) {
@@ -124,6 +126,7 @@ class FakeHostDevices final : public pc::HostDevices {
   std::set<int> open_fds_;
   std::string stdout_text_;
   const char* signal_text_ = nullptr;
+  const char* resume_text_ = nullptr;
   std::vector<std::string> log_;
 };
 
