@@ -153,12 +153,12 @@ TEST_F(Faults, AReportThatCannotBeOpenedFailsWithStatus1) {
 #ifdef _WIN32
   GTEST_SKIP() << "a Windows directory has no permission bits that keep files out";
 #endif
-  // A working directory where no file can be made.
+  // A working directory where no file can be made: the message names it.
   fs::permissions(
       work(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
       fs::perm_options::remove);
   outcome = run({.answers = "\n", .unprivileged = true},
-                "boltcircle: KESTRAMO.DAT: Permission denied\n");
+                "boltcircle: cannot make a file in .: Permission denied\n");
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.console, kDialogue + kOpenFailed);
   EXPECT_FALSE(fs::exists(report_path()));

@@ -34,13 +34,19 @@ BoltCircle ask_for_circle(valio::Console& console) {
   return c;
 }
 
-// The failure message naming the report, its reason on standard error, then
-// the tone.
+// The failure message naming the report, its reason on standard error (with
+// the directory, when it is the directory that takes no new file), then the
+// tone.
 int report_failed(valio::Console& console, pc::Pc& pc, const char* message,
-                  const char* report_path, int error) {
+                  const char* report_path, const char* refusing_directory, int error) {
   console.write(message);
   put_line(console, report_path);
-  std::fprintf(stderr, "boltcircle: %s: %s\n", report_path, std::strerror(error));
+  if (refusing_directory != nullptr) {
+    std::fprintf(stderr, "boltcircle: cannot make a file in %s: %s\n", refusing_directory,
+                 std::strerror(error));
+  } else {
+    std::fprintf(stderr, "boltcircle: %s: %s\n", report_path, std::strerror(error));
+  }
   std::fflush(stderr);
   beep(pc, kToneHz, kToneMs);
   return kReportFailed;
@@ -83,7 +89,15 @@ int run(valio::Console& console, pc::Pc& pc, const char* report_path,
 
   pc::OutputFile file;
   if (const int error = file.open(report_path); error != 0)
-    return report_failed(console, pc, "FAILED TO OPEN OUTPUT FILE: ", report_path, error);
+    return report_failed(console, pc, "FAILED TO OPEN OUTPUT FILE: ", report_path,
+                         file.refusing_directory(), error);
+  if (file.in_place()) {
+    std::fprintf(stderr,
+                 "boltcircle: %s: its directory does not let it be replaced, so it is "
+                 "written in place, not whole or nothing\n",
+                 report_path);
+    std::fflush(stderr);
+  }
   FileSink file_sink(file);
   ReportSink* sink = &file_sink;
   if (stage != nullptr) {
@@ -98,7 +112,7 @@ int run(valio::Console& console, pc::Pc& pc, const char* report_path,
   }
   if (error != 0)
     return report_failed(console, pc, "FAILED TO WRITE OUTPUT FILE: ", report_path,
-                         error);
+                         nullptr, error);
 
   console.write("\nYour data is on: ");
   put_line(console, report_path);

@@ -57,6 +57,46 @@ int resolve_final_target(const char* path, char (&target)[OutputFile::kPathCapac
   return ELOOP;
 }
 
+// What the new file takes over from the earlier one.
+struct Ownership {
+  mode_t mode;
+  uid_t owner;
+  gid_t group;
+};
+
+// The earlier file's owner and group, as far as this process may set them:
+// root sets both, a user only a group of their own, and otherwise the new
+// file stays this user's.
+void take_ownership(int fd, const Ownership& earlier) {
+  if (::fchown(fd, earlier.owner, earlier.group) == 0) return;
+  ::fchown(fd, static_cast<uid_t>(-1), earlier.group);
+}
+
+// Whether `target`'s directory is sticky (as /tmp is) in a way that refuses
+// to let this user rename over a file of someone else's: only the file's
+// owner, the directory's owner or a privileged user may.
+bool rename_refused_by_sticky_directory(const char* target, const struct stat& file) {
+  char directory[OutputFile::kPathCapacity];
+  const std::size_t length = directory_length(target);
+  if (!copy_into(directory, sizeof directory, length == 0 ? "." : target,
+                 length == 0 ? 1 : length))
+    return false;
+  struct stat status {};
+  if (::stat(directory, &status) != 0 || (status.st_mode & S_ISVTX) == 0) return false;
+  const uid_t user = ::geteuid();
+  return user != 0 && user != file.st_uid && user != status.st_uid;
+}
+
+// The directory part of `target` as a message names it: "." for a name
+// alone, "/" for the root, else without its last slash.
+void name_directory_of(const char* target, char (&directory)[OutputFile::kPathCapacity]) {
+  std::size_t length = directory_length(target);
+  if (length > 1) --length;
+  if (!copy_into(directory, sizeof directory, length == 0 ? "." : target,
+                 length == 0 ? 1 : length))
+    directory[0] = '\0';
+}
+
 mode_t new_file_mode() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
@@ -100,18 +140,25 @@ class CleanupSignalsHeld {
 int OutputFile::open(const char* path) {
   abandon();
   error_ = 0;
+  in_place_ = false;
+  refusing_directory_[0] = '\0';
+
+  // What the path leads to, through any links. Anything but a regular file
+  // (a FIFO, a terminal, /dev/null, a pipe behind /dev/stdout) is opened as
+  // named, since its link target may be no name at all ("pipe:[1234]").
+  struct stat status {};
+  const bool exists = ::stat(path, &status) == 0;
+  if (!exists && errno != ENOENT) return errno;
+  if (exists && S_ISDIR(status.st_mode)) return EISDIR;
+  if (exists && !S_ISREG(status.st_mode)) {
+    if (!copy_into(target_, sizeof target_, path, std::strlen(path))) return ENAMETOOLONG;
+    return open_in_place();
+  }
   if (const int error = resolve_final_target(path, target_); error != 0) return error;
 
-  mode_t mode = 0;
-  struct stat status {};
-  if (::stat(target_, &status) == 0) {
-    if (S_ISDIR(status.st_mode)) return EISDIR;
-    if (!S_ISREG(status.st_mode)) {
-      // Nothing to replace: written directly, as any program would.
-      stream_ = std::fopen(target_, "wb");
-      return stream_ == nullptr ? errno : 0;
-    }
-    // The earlier report must be one this user may write, as when it was
+  Ownership earlier{};
+  if (exists) {
+    // The earlier file must be one this user may write, as when it was
     // opened in place.
     const int probe = ::open(target_, O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (probe < 0) return errno;
@@ -119,11 +166,8 @@ int OutputFile::open(const char* path) {
     const int error = errno;
     ::close(probe);
     if (probed != 0) return error;
-    mode = static_cast<mode_t>(status.st_mode & 07777);
-  } else if (errno == ENOENT) {
-    mode = new_file_mode();
-  } else {
-    return errno;
+    earlier = {static_cast<mode_t>(status.st_mode & 07777), status.st_uid, status.st_gid};
+    if (rename_refused_by_sticky_directory(target_, status)) return open_in_place();
   }
 
   const std::size_t target_length = std::strlen(target_);
@@ -134,16 +178,40 @@ int OutputFile::open(const char* path) {
   {
     const CleanupSignalsHeld held;
     fd = ::mkostemp(temporary_, O_CLOEXEC);
-    if (fd < 0) return errno;
+    if (fd < 0) {
+      const int error = errno;
+      // A directory that takes no new file: an earlier file that may be
+      // written is written in place, as nothing can replace it.
+      const bool refused = error == EACCES || error == EPERM || error == EROFS;
+      if (exists && refused) return open_in_place();
+      if (refused) name_directory_of(target_, refusing_directory_);
+      return error;
+    }
     set_signal_temporary_file(temporary_);
   }
   replacing_ = true;
+  if (exists) take_ownership(fd, earlier);
+  const mode_t mode = exists ? earlier.mode : new_file_mode();
   if (::fchmod(fd, mode) != 0 || (stream_ = ::fdopen(fd, "wb")) == nullptr) {
     const int error = errno;
     ::close(fd);
     fail(error);
     return error;
   }
+  return 0;
+}
+
+int OutputFile::open_in_place() {
+  const int fd = ::open(target_, O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  stream_ = ::fdopen(fd, "wb");
+  if (stream_ == nullptr) {
+    const int error = errno;
+    ::close(fd);
+    return error;
+  }
+  struct stat status {};
+  in_place_ = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
   return 0;
 }
 

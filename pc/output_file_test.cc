@@ -158,6 +158,24 @@ TEST_F(OutputFileTest, FifosAndDevicesAreWrittenDirectly) {
   EXPECT_EQ(names_in(dir_), std::set<std::string>{"KESTRAMO.DAT"});
 }
 
+TEST_F(OutputFileTest, ALinkToAPipeIsWrittenThroughTheLinkNotByItsTargetsName) {
+  // /dev/stdout on a pipe: the link chain ends in "pipe:[N]", which names no
+  // file; the pipe is reached through the path as given.
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  const fs::path stdout_like = "/proc/self/fd/" + std::to_string(ends[1]);
+  if (!fs::exists(stdout_like)) GTEST_SKIP() << "no /proc/self/fd on this host";
+  fs::create_symlink(stdout_like, report_);
+  EXPECT_EQ(replace(report_, "through the pipe"), 0);
+  ::close(ends[1]);
+  char got[64] = {};
+  EXPECT_EQ(::read(ends[0], got, sizeof got - 1), 16);
+  EXPECT_STREQ(got, "through the pipe");
+  ::close(ends[0]);
+  EXPECT_TRUE(fs::is_symlink(report_));
+  EXPECT_EQ(names_in(dir_), std::set<std::string>{"KESTRAMO.DAT"});
+}
+
 TEST_F(OutputFileTest, PathsThatCannotBeReplacedFailToOpenWithTheirReason) {
   fs::create_directory(dir_ / "a directory");
   fs::create_symlink("loop2", dir_ / "loop1");

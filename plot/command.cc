@@ -148,6 +148,16 @@ class Command {
   bool write_drawing(const std::string& path, std::string_view bytes) {
     pc::OutputFile file;
     int error = file.open(path.c_str());
+    if (error != 0 && file.refusing_directory() != nullptr) {
+      message(std::string("cannot make a file in ") + file.refusing_directory() + ": " +
+              std::strerror(error));
+      return false;
+    }
+    if (error == 0 && file.in_place())
+      message(
+          path +
+          ": its directory does not let it be replaced, so it is written in place, not "
+          "whole or nothing");
     if (error == 0) error = file.write(bytes);
     if (error == 0) error = file.commit();
     if (error != 0) {
