@@ -82,10 +82,27 @@ class SignalCleanup : public testing::Test {
 };
 
 TEST_F(SignalCleanup, EachSignalGivesTheTerminalBackRemovesTheTemporaryFileAndEnds) {
-  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+  for (const int signal_number : {
+           SIGINT,
+           SIGTERM,
+           SIGHUP,
+           SIGQUIT,
+           SIGUSR1,
+           SIGUSR2,
+           SIGALRM,
+           SIGVTALRM,
+           SIGPROF,
+           SIGXCPU,
+#ifdef SIGPOLL
+           SIGPOLL,
+#endif
+#ifdef SIGPWR
+           SIGPWR,
+#endif
+       }) {
     SCOPED_TRACE(signal_number);
     const Ended ended = in_child([&] {
-      // No core file from SIGQUIT.
+      // No core file from SIGQUIT or SIGXCPU.
       const rlimit no_core{0, 0};
       ::setrlimit(RLIMIT_CORE, &no_core);
       // The tests may have been started with some of them ignored (nohup).
@@ -103,6 +120,55 @@ TEST_F(SignalCleanup, EachSignalGivesTheTerminalBackRemovesTheTemporaryFileAndEn
     EXPECT_EQ(report(), "earlier");
     EXPECT_EQ(entries(), 1) << "the temporary file is removed";
   }
+}
+
+TEST_F(SignalCleanup, SignalsOfAFaultKeepTheirDefault) {
+  // A crash leaves its core to debug: no handler runs, nothing is written.
+  for (const int signal_number :
+       {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS}) {
+    SCOPED_TRACE(signal_number);
+    const Ended ended = in_child([&] {
+      const rlimit no_core{0, 0};
+      ::setrlimit(RLIMIT_CORE, &no_core);
+      install_signal_cleanup();
+      set_signal_terminal_text("text");
+      struct sigaction now {};
+      ::sigaction(signal_number, nullptr, &now);
+      if (now.sa_handler != SIG_DFL) ::_exit(5);
+      std::raise(signal_number);
+    });
+    EXPECT_TRUE(ended.by_signal) << "exit status " << ended.number;
+    EXPECT_EQ(ended.number, signal_number);
+    EXPECT_EQ(ended.written, "");
+  }
+}
+
+TEST_F(SignalCleanup,
+       AStopGivesTheTerminalBackAndAContinueOffTheForegroundWritesNothing) {
+  // Standard output is a pipe, never a terminal's foreground: the stop's text
+  // comes, the colours do not. In a process group of its own whose parent is
+  // in this session, so that the stop is not discarded.
+  const Ended ended = in_child([] {
+    const pid_t stopping = ::fork();
+    if (stopping == 0) {
+      ::setpgid(0, 0);
+      install_signal_cleanup();
+      set_signal_terminal_text("[given back]");
+      set_signal_resume_text("[colours]");
+      std::raise(SIGTSTP);
+      ::write(STDOUT_FILENO, "[continued]", 11);
+      ::_exit(0);
+    }
+    int status = 0;
+    if (::waitpid(stopping, &status, WUNTRACED) != stopping || !WIFSTOPPED(status))
+      ::_exit(6);
+    ::kill(stopping, SIGCONT);
+    if (::waitpid(stopping, &status, 0) != stopping || !WIFEXITED(status)) ::_exit(7);
+    ::_exit(WEXITSTATUS(status));
+  });
+  EXPECT_FALSE(ended.by_signal) << "ended by " << ended.number;
+  EXPECT_EQ(ended.number, 0);
+  EXPECT_EQ(ended.written, "[given back][continued]");
 }
 
 TEST_F(SignalCleanup, NothingToUndoAndSignalsStartedIgnoredStayIgnored) {

@@ -322,6 +322,69 @@ TEST_P(OutputTargets, EachKindOfTargetGivesItsOutcome) {
   }
 }
 
+// 32767 holes: a report of 1.4 MB and a drawing of 6 MB.
+class LongOutput : public OutputTargets {
+ protected:
+  std::string answers() const override { return "32767\n5000\n"; }
+};
+
+// Every signal that ends a program by default without a fault of its own.
+const int kEndingSignals[] = {
+    SIGINT,    SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1,
+    SIGUSR2,   SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+
+TEST_P(LongOutput, ASignalWhileTheTemporaryFileExistsLeavesTheEarlierFileAndNoOther) {
+  ASSERT_EQ(run_program({}).status, 0);
+  const std::string whole = read_file(output());
+  ASSERT_GT(whole.size(), 1000000u);
+  std::mt19937 random(20261224);
+  std::uniform_int_distribution<int> delay_us(0, 3000);
+  for (const int signal : kEndingSignals) {
+    int met_file = 0;
+    for (int attempt = 0; attempt < 6; ++attempt) {
+      const int after = delay_us(random);
+      SCOPED_TRACE(testing::Message()
+                   << "signal " << signal << " " << after << " us after "
+                   << "the temporary file appeared");
+      write_earlier(output(), 0644);
+      const ChildOutcome outcome =
+          run_program({.signal = signal,
+                       .signal_after = std::chrono::microseconds(after),
+                       .signal_once_file = std::string(kOutput) + ".unfinished-"});
+      const std::string now = read_file(output());
+      EXPECT_TRUE(now == kEarlier || now == whole)
+          << "an output of " << now.size() << " bytes";
+      EXPECT_EQ(names_in(work()), std::set<std::string>{kOutput});
+      if (!outcome.exited) {
+        EXPECT_EQ(outcome.status, signal);
+        if (outcome.signal_met_file) {
+          ++met_file;
+          EXPECT_EQ(now, kEarlier);
+        }
+      }
+    }
+    // Most signals come while the file is written.
+    EXPECT_GT(met_file, 0) << "signal " << signal << " never came while the file existed";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, LongOutput, testing::Values(kCalculator, kPlot),
+                         [](const testing::TestParamInfo<Program>& param) {
+                           return std::string(param.param.name) == kPlot.name
+                                      ? "Plot"
+                                      : "Calculator";
+                         });
+
 INSTANTIATE_TEST_SUITE_P(BothPrograms, OutputTargets, testing::Values(kCalculator, kPlot),
                          [](const testing::TestParamInfo<Program>& param) {
                            return std::string(param.param.name) == kPlot.name

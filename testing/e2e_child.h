@@ -76,9 +76,12 @@ struct ChildRun {
   // SIGXFSZ at its default); POSIX only.
   std::uint64_t file_size_limit = kNoFileSizeLimit;
   // A signal sent to the program `signal_after` its start; 0 for none. POSIX
-  // only.
+  // only. A signal that dumps a core dumps none.
   int signal = 0;
   std::chrono::microseconds signal_after = {};
+  // When not empty: the signal is sent `signal_after` a file whose name
+  // starts with this appears in `dir`, instead of after the start.
+  std::string signal_once_file = {};
 };
 
 struct ChildOutcome {
@@ -86,6 +89,9 @@ struct ChildOutcome {
   int status = -1;      // the exit status, or the signal's number
   std::string console;  // what reached the file "console"
   std::string errors;   // what reached standard error
+  // With signal_once_file: whether such a file was still there just before
+  // the signal was sent (false also when none ever appeared).
+  bool signal_met_file = false;
 };
 
 // The files of a run's standard streams, made ready for it: "answers" holds

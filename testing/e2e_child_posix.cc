@@ -6,12 +6,41 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
 #include "testing/e2e_child.h"
 
 namespace test_support {
+
+namespace {
+
+// Whether `dir` holds a file whose name starts with `prefix`.
+bool has_file_starting(const fs::path& dir, const std::string& prefix) {
+  std::error_code error;
+  for (fs::directory_iterator it(dir, error), end; !error && it != end;
+       it.increment(error))
+    if (it->path().filename().string().rfind(prefix, 0) == 0) return true;
+  return false;
+}
+
+// Waits until `dir` holds a file starting with `prefix`, or `child` has
+// ended (10 s at most); false when no such file came.
+bool wait_for_file(pid_t child, const fs::path& dir, const std::string& prefix) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < give_up) {
+    if (has_file_starting(dir, prefix)) return true;
+    siginfo_t ended{};
+    if (::waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOHANG | WNOWAIT) !=
+            0 ||
+        ended.si_pid != 0)
+      return false;
+  }
+  return false;
+}
+
+}  // namespace
 
 bool have_full_device() {
   return ::access("/dev/full", W_OK) == 0;
@@ -65,7 +94,11 @@ ChildOutcome run_program(const char* program, const ChildRun& run) {
     // across exec: the program must meet the default.
     ::signal(SIGPIPE, SIG_DFL);
     // Likewise the signal the test sends (nohup ignores SIGHUP).
-    if (run.signal != 0) ::signal(run.signal, SIG_DFL);
+    if (run.signal != 0) {
+      ::signal(run.signal, SIG_DFL);
+      const rlimit no_core{0, 0};
+      ::setrlimit(RLIMIT_CORE, &no_core);
+    }
     if (run.unprivileged && ::geteuid() == 0) {
       if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 ||
           ::setuid(kNobody) != 0)
@@ -83,12 +116,17 @@ ChildOutcome run_program(const char* program, const ChildRun& run) {
     ::_exit(127);
   }
   if (pipe_ends[1] >= 0) ::close(pipe_ends[1]);
+  ChildOutcome outcome;
   if (child > 0 && run.signal != 0) {
-    std::this_thread::sleep_for(run.signal_after);
+    if (run.signal_once_file.empty()) {
+      std::this_thread::sleep_for(run.signal_after);
+    } else if (wait_for_file(child, run.dir, run.signal_once_file)) {
+      std::this_thread::sleep_for(run.signal_after);
+      outcome.signal_met_file = has_file_starting(run.dir, run.signal_once_file);
+    }
     ::kill(child, run.signal);
   }
 
-  ChildOutcome outcome;
   int raw = 0;
   if (child < 0 || ::waitpid(child, &raw, 0) != child) return outcome;
   outcome.exited = WIFEXITED(raw);
