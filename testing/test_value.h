@@ -26,8 +26,16 @@ class Value {
     std::strncpy(bytes_, text, kTextSize - 1);
   }
 
-  void* get() { return bytes_; }
-  const void* get() const { return bytes_; }
+  // No variable at all: get() gives a null pointer.
+  static Value null() {
+    Value v;
+    v.type_ = "null";
+    v.null_ = true;
+    return v;
+  }
+
+  void* get() { return null_ ? nullptr : bytes_; }
+  const void* get() const { return null_ ? nullptr : bytes_; }
 
   // The same type, holding the same bytes (texts: the same text).
   bool operator==(const Value& other) const {
@@ -38,6 +46,7 @@ class Value {
 
   friend std::ostream& operator<<(std::ostream& os, const Value& v) {
     const std::string type = v.type_;
+    if (type == "null") return os << type;
     os << type << ' ';
     if (type == "text") return os << '"' << v.bytes_ << '"';
     if (type == "float") return os << std::hexfloat << v.as<float>() << std::defaultfloat;
@@ -66,6 +75,7 @@ class Value {
   alignas(double) char bytes_[kTextSize] = {};
   const char* type_ = "none";
   std::size_t size_ = 0;
+  bool null_ = false;
 };
 
 }  // namespace test_support

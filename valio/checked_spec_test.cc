@@ -75,6 +75,12 @@ TEST(TypedVpr, PrintsEachTypeUnderTheClassesItFits) {
       {"double %8.2lf", [](Console& c) { vpr(c, "", 0.5, "%8.2lf"); }, "    0.50"},
       {"double le", [](Console& c) { vpr(c, "", 0.00047, "le A"); }, "470 E-6 A"},
       {"null label", [](Console& c) { vpr(c, nullptr, 0.5, "lf"); }, "0.5"},
+      {"null const char* s",
+       [](Console& c) {
+         const char* const name = nullptr;
+         vpr(c, "Name", name, "s");
+       },
+       "vpr ERROR\n"},
   };
   for (const auto& c : cases) {
     FakeConsole console;

@@ -91,22 +91,23 @@ void write_padded(Console& console, std::string_view shown,
 }  // namespace
 
 signed char cf(Console& console, const char* spec) {
-  const signed char cls = classify(spec);
+  // A null specification holds no letters, as the empty one.
+  const signed char cls = classify(spec != nullptr ? spec : "");
   if (cls < 0) console.write("cf ERROR\n");
   return cls;
 }
 
 int ndec(Console& console, const void* value, const char* spec) {
   const signed char cls = cf(console, spec);
-  if (cls != CF_FLOAT && cls != CF_DOUBLE) return 0;
+  if ((cls != CF_FLOAT && cls != CF_DOUBLE) || value == nullptr) return 0;
   return decimals_of(cls, value, spec[conversion_letter_position(spec)]);
 }
 
 void vpr(Console& console, const char* label, const void* value, RuntimeSpec spec) {
-  const char* const spec_text = spec.text;
+  const char* const spec_text = spec.text != nullptr ? spec.text : "";
   const signed char cls = cf(console, spec_text);
   auto format = complete(spec_text, cls);
-  if (!format) {
+  if (!format || value == nullptr) {
     console.write("vpr ERROR\n");
     return;
   }

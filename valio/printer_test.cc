@@ -23,8 +23,9 @@ TEST(Cf, ReportsOnlySpecificationsWithoutAClass) {
     int cls;
     const char* printed;
   } cases[] = {
-      {"d", CF_INT, ""},       {"lf", CF_DOUBLE, ""},  {"l", 1, ""},
-      {"x", -1, "cf ERROR\n"}, {"", -1, "cf ERROR\n"}, {"hx", -3, "cf ERROR\n"},
+      {"d", CF_INT, ""},           {"lf", CF_DOUBLE, ""},  {"l", 1, ""},
+      {"x", -1, "cf ERROR\n"},     {"", -1, "cf ERROR\n"}, {"hx", -3, "cf ERROR\n"},
+      {nullptr, -1, "cf ERROR\n"},
   };
   for (const auto& c : cases) {
     FakeConsole console;
@@ -65,11 +66,23 @@ TEST(Ndec, FindsTheFewestDecimalsThatGiveTheValueBack) {
 }
 
 TEST(Ndec, ReadsNoValueForOtherClasses) {
-  FakeConsole console;
   const cf_char_t one_byte = 1;
-  EXPECT_EQ(ndec(console, &one_byte, "d"), 0);
-  EXPECT_EQ(ndec(console, &one_byte, "x"), 0);
-  EXPECT_EQ(console.take_output(), "cf ERROR\n");
+  const struct {
+    const void* value;
+    const char* spec;
+    const char* printed;
+  } cases[] = {
+      {&one_byte, "d", ""},
+      {&one_byte, "x", "cf ERROR\n"},
+      {&one_byte, nullptr, "cf ERROR\n"},
+      {nullptr, "lf", ""},
+      {nullptr, "f", ""},
+  };
+  for (const auto& c : cases) {
+    FakeConsole console;
+    EXPECT_EQ(ndec(console, c.value, c.spec), 0) << c.value << " " << c.spec;
+    EXPECT_EQ(console.take_output(), c.printed) << c.value << " " << c.spec;
+  }
 }
 
 struct PrintCase {
@@ -154,6 +167,12 @@ TEST(Vpr, RefusesWhatItCannotPrintSafely) {
       {"Label", Value("text"), "lx", "vpr ERROR\n"},
       {"Label", Value(cf_long_t{5}), "hf", "vpr ERROR\n"},
       {"Label", Value(cf_int_t{5}), "%*d", "vpr ERROR\n"},
+      {"Label", Value(cf_int_t{5}), nullptr, "cf ERROR\nvpr ERROR\n"},
+      {nullptr, Value(0.5), nullptr, "cf ERROR\nvpr ERROR\n"},
+      {"Label", Value::null(), "d", "vpr ERROR\n"},
+      {"Label", Value::null(), "lf", "vpr ERROR\n"},
+      {"Label", Value::null(), "s", "vpr ERROR\n"},
+      {"Label", Value::null(), "x", "cf ERROR\nvpr ERROR\n"},
   };
   for (const auto& c : cases) expect_prints(c);
 }

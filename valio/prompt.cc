@@ -144,11 +144,11 @@ void read_text(Console& console, char* text) {
 
 void vin(Console& console, const char* label, void* value, RuntimeSpec spec, double dflt,
          const char* units) {
-  const char* const spec_text = spec.text;
+  const char* const spec_text = spec.text != nullptr ? spec.text : "";
   if (label != nullptr) console.write(label);
   console.write(" [");
   const signed char cls = cf(console, spec_text);
-  if (!complete(spec_text, cls)) {
+  if (!complete(spec_text, cls) || value == nullptr) {
     console.write("VIN ERROR\n");
     return;
   }

@@ -126,6 +126,13 @@ TEST(Vin, RefusesASpecificationWithoutReadingALine) {
       {"n", kInt0, "x", 5, "", "8\n", "n [cf ERROR\nVIN ERROR\n", kInt0},
       {"n", kInt0, "%d items", 5, "", "8\n", "n [VIN ERROR\n", kInt0},
       {"n", kInt0, "%d %d", 5, "", "8\n", "n [VIN ERROR\n", kInt0},
+      {"n", kInt0, nullptr, 5, "", "8\n", "n [cf ERROR\nVIN ERROR\n", kInt0},
+      {nullptr, Value(0.0), nullptr, 5, nullptr, "8\n", " [cf ERROR\nVIN ERROR\n",
+       Value(0.0)},
+      {"n", Value::null(), "d", 5, "", "8\n", "n [VIN ERROR\n", Value::null()},
+      {"r", Value::null(), "lf", 5, "mm", "8\n", "r [VIN ERROR\n", Value::null()},
+      {"s", Value::null(), "s", 0, "", "text\n", "s [VIN ERROR\n", Value::null()},
+      {"n", Value::null(), "x", 5, "", "8\n", "n [cf ERROR\nVIN ERROR\n", Value::null()},
   };
   for (const auto& c : cases) {
     expect_prompt(c);

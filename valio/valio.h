@@ -83,6 +83,7 @@ namespace valio {
 // 8 and 2 to anything else.
 //   "hd" -> 2   "hu" -> 3   "lu" -> 7   "Lf" -> 9   "hlf" -> 8   "lx" -> 1
 //   "x" -> -1   "h" -> -3   "" -> -1  (each negative result prints "cf ERROR\n")
+//   cf(nullptr) -> -1, "cf ERROR"  (a null specification counts as the empty one)
 VALIO_EXPORT signed char cf(const char* spec);
 VALIO_EXPORT signed char cf(Console& console, const char* spec);
 
@@ -91,12 +92,14 @@ VALIO_EXPORT signed char cf(Console& console, const char* spec);
 // none does. `spec` is of class 8 (value read as float) or 9 (double).
 //   1.0 "lf" -> 0    0.5 "lf" -> 1    1.0/3 "lf" -> 9    1e-10 "lf" -> 0
 //   0.1f "f" -> 1    123456789012.0 "le" -> 10
-// A specification of another class gives 0 and the value is not read.
+// A specification of another class, a null one (which prints "cf ERROR\n",
+// as cf does) or a null value gives 0, and no value is read.
+//   nullptr "lf" -> 0     &d nullptr -> 0, "cf ERROR"
 VALIO_EXPORT int ndec(const void* value, const char* spec);
 VALIO_EXPORT int ndec(Console& console, const void* value, const char* spec);
 
 // A specification chosen at run time, for the pointer calls; checked when the
-// call runs.
+// call runs. A null text counts as the empty specification.
 struct RuntimeSpec {
   constexpr RuntimeSpec(const char* spec) : text(spec) {}  // NOLINT: implicit
   const char* text;
@@ -197,7 +200,11 @@ using ReadSpec = CheckedSpec<checked_spec_detail::read<T>>;
 // as "470 E-6", "lf deg" 1.5 as "1.5 E0 deg", 0 as "0 E0"; infinities and NaN
 // as first formatted. The classes from CF_INT up group their integer digits
 // with commas: "d" prints 1234 as "1,234", "hd" as "1234".
-// An unclassified or refused specification prints "vpr ERROR\n" only.
+// An unclassified or refused specification, or a null value, prints
+// "vpr ERROR\n" only (an unclassified one after cf's "cf ERROR\n"). A null
+// specification counts as the empty one.
+//   vpr("r", &r, (const char*)nullptr)   prints "cf ERROR\nvpr ERROR\n"
+//   vpr("r", nullptr, "lf")              prints "vpr ERROR\n"
 VALIO_EXPORT void vpr(const char* label, const void* value, RuntimeSpec spec);
 VALIO_EXPORT void vpr(Console& console, const char* label, const void* value,
                       RuntimeSpec spec);
@@ -227,8 +234,11 @@ void vpr(const char* label, const T& value, PrintSpec<T> spec) {
 // does. Numbers are decimal only. CF_CHAR takes the first character; CF_STRING
 // shows the variable's text, keeps the first 39 characters of a non-empty
 // answer and needs a buffer of at least 40 bytes. At end of input every answer
-// is empty. An unclassified or refused specification prints "VIN ERROR\n",
-// reads nothing and leaves the variable unchanged.
+// is empty. An unclassified or refused specification, or a null value,
+// prints "VIN ERROR\n" and reads nothing; the variable is left unchanged. A
+// null specification counts as the empty one.
+//   vin("n", &n, (const char*)nullptr, 5.0, "")   shows "n [cf ERROR\nVIN ERROR\n"
+//   vin("n", nullptr, "d", 5.0, "")               shows "n [VIN ERROR\n"
 VALIO_EXPORT void vin(const char* label, void* value, RuntimeSpec spec, double dflt,
                       const char* units);
 VALIO_EXPORT void vin(Console& console, const char* label, void* value, RuntimeSpec spec,
