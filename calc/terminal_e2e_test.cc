@@ -470,6 +470,69 @@ TEST_F(TerminalRun, CtrlCGivesTheTerminalBackOnAFreshLineAndEndsByTheSignal) {
   EXPECT_EQ(report(), "earlier");
 }
 
+// The row whose text starts with `start`, or -1.
+int row_starting(const std::vector<Row>& screen, const std::string& start) {
+  for (std::size_t r = 0; r < screen.size(); ++r)
+    if (text_of(screen[r]).rfind(start, 0) == 0) return static_cast<int>(r);
+  return -1;
+}
+
+// Whether the cells of `row` that hold its text are all in `text` on
+// `background`.
+bool text_cells_in(const Row& row, int text, int background) {
+  const std::size_t length = text_of(row).size();
+  for (std::size_t col = 0; col < length; ++col)
+    if (row[col].text != text || row[col].background != background) return false;
+  return true;
+}
+
+TEST_F(TerminalRun, CtrlZGivesTheTerminalBackAndFgPutsTheColoursBack) {
+  if (kUnderWine)
+    GTEST_SKIP() << "a POSIX terminal's job control; wine draws the console";
+  // A shell with job control: the program is stopped, the shell writes its
+  // own lines, then takes the program back into the foreground.
+  start("set -m\n" + kProgram +
+        "\nprintf 'STOPPED$ '\n"
+        "while [ ! -e resume ]; do sleep 0.01; done\nfg >/dev/null");
+  answer({{"Number of holes [5] ? ", "8"}}, 2);
+  ASSERT_TRUE(wait_until([&] { return cursor_place() == "28,3"; })) << cursor_place();
+  terminal_->press("C-z");
+  ASSERT_TRUE(
+      wait_until([&] { return row_starting(terminal_->screen(), "STOPPED$") > 0; }));
+  std::vector<Row> screen = terminal_->screen();
+  const int stopped_row = row_starting(screen, "STOPPED$");
+  SCOPED_TRACE(testing::Message() << "the shell's prompt on row " << stopped_row);
+  // The shell's lines in its own colours: its notice of the stop and its prompt.
+  for (int row = 4; row <= stopped_row; ++row) {
+    EXPECT_TRUE(text_cells_in(screen[static_cast<std::size_t>(row)], kDefaultText,
+                              kDefaultBackground))
+        << "row " << row << ": " << text_of(screen[static_cast<std::size_t>(row)]);
+  }
+
+  std::ofstream(dir_ / "resume") << "";
+  // Continued in the foreground: what is typed now is in the program's colours.
+  ASSERT_TRUE(wait_until([&] {
+    return read_file(dir_ / "bytes")
+               .find("\x1b[0;93;42m", read_file(dir_ / "bytes").find("STOPPED$")) !=
+           std::string::npos;
+  })) << "no colours after fg";
+  terminal_->type("2.5");
+  // Echoed after the shell's prompt, where the cursor was left.
+  ASSERT_TRUE(wait_until([&] {
+    return text_of(terminal_->screen()[static_cast<std::size_t>(stopped_row)]) ==
+           "STOPPED$ 2.5";
+  })) << text_of(terminal_->screen()[static_cast<std::size_t>(stopped_row)]);
+  screen = terminal_->screen();
+  const Row& typed = screen[static_cast<std::size_t>(stopped_row)];
+  for (std::size_t col = 9; col < 12; ++col) {
+    EXPECT_EQ(typed[col].text, kYellow) << "column " << col;
+    EXPECT_EQ(typed[col].background, kGreen) << "column " << col;
+  }
+  for (int i = 0; i < 4; ++i) terminal_->type("");
+  ASSERT_EQ(wait_for_status(), 0);
+  EXPECT_NE(report(), "");
+}
+
 // Control sequences in `sent`: every ESC, and among them the SGRs that set
 // a colour (30-37, 39, 40-47, 49, 90-97, 100-107).
 struct Escapes {
