@@ -122,23 +122,36 @@ TEST_F(SignalCleanup, EachSignalGivesTheTerminalBackRemovesTheTemporaryFileAndEn
   }
 }
 
-TEST_F(SignalCleanup, SignalsOfAFaultKeepTheirDefault) {
-  // A crash leaves its core to debug: no handler runs, nothing is written.
+TEST_F(SignalCleanup, SignalsOfAFaultKeepTheirHandling) {
+  // A crash leaves its core to debug: the handling is what it was before (the
+  // default, or a sanitizer's), and where it is the default, nothing is
+  // written before the program ends.
   for (const int signal_number :
        {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS}) {
     SCOPED_TRACE(signal_number);
+    struct sigaction here {};
+    ASSERT_EQ(::sigaction(signal_number, nullptr, &here), 0);
+    const bool by_default = here.sa_handler == SIG_DFL;
     const Ended ended = in_child([&] {
       const rlimit no_core{0, 0};
       ::setrlimit(RLIMIT_CORE, &no_core);
+      struct sigaction before {};
+      ::sigaction(signal_number, nullptr, &before);
       install_signal_cleanup();
       set_signal_terminal_text("text");
-      struct sigaction now {};
-      ::sigaction(signal_number, nullptr, &now);
-      if (now.sa_handler != SIG_DFL) ::_exit(5);
-      std::raise(signal_number);
+      struct sigaction after {};
+      ::sigaction(signal_number, nullptr, &after);
+      if (after.sa_handler != before.sa_handler) ::_exit(5);
+      if (by_default) std::raise(signal_number);
+      ::_exit(0);
     });
-    EXPECT_TRUE(ended.by_signal) << "exit status " << ended.number;
-    EXPECT_EQ(ended.number, signal_number);
+    if (by_default) {
+      EXPECT_TRUE(ended.by_signal) << "exit status " << ended.number;
+      EXPECT_EQ(ended.number, signal_number);
+    } else {
+      EXPECT_FALSE(ended.by_signal);
+      EXPECT_EQ(ended.number, 0) << "the handler was replaced";
+    }
     EXPECT_EQ(ended.written, "");
   }
 }
