@@ -8,6 +8,7 @@
 #include "bench/plain_report.h"
 #include "calc/geometry.h"
 #include "calc/report.h"
+#include "calc/report_internal.h"
 
 namespace bench {
 namespace {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "calc/report_internal.h"
 #include "valio/fixed_text.h"
 
 namespace calc {

@@ -11,7 +11,6 @@
 #ifndef CALC_REPORT_H_
 #define CALC_REPORT_H_
 
-#include <cstdio>
 #include <string_view>
 
 #include "calc/geometry.h"
@@ -27,23 +26,9 @@ class ReportSink {
   virtual int write(std::string_view bytes) = 0;
 };
 
-// A sink over a C stream; a failed write gives errno, or EIO where the
-// stream leaves errno unset.
-class StreamSink final : public ReportSink {
- public:
-  explicit StreamSink(std::FILE* stream) : stream_(stream) {}
-  int write(std::string_view bytes) override;
-
- private:
-  std::FILE* stream_;
-};
-
 // Writes the report to `sink`, in pieces of at most one line; 0, or the
 // reason of the first write that failed, after which nothing more is sent.
 int write_report(ReportSink& sink, const BoltCircle& circle, const Layout& layout);
-
-// The same, to a C stream.
-int write_report(std::FILE* file, const BoltCircle& circle, const Layout& layout);
 
 }  // namespace calc
 

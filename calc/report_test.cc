@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/report_internal.h"
 #include "testing/files.h"
 
 namespace calc {

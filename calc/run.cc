@@ -5,6 +5,7 @@
 
 #include "calc/geometry.h"
 #include "calc/report.h"
+#include "calc/run_internal.h"
 #include "calc/screen.h"
 #include "calc/tone.h"
 #include "pc/output_file.h"
@@ -62,10 +63,9 @@ class FileSink final : public ReportSink {
   pc::OutputFile& file_;
 };
 
-}  // namespace
-
-int run(valio::Console& console, pc::Pc& pc, const char* report_path,
-        ReportStage* stage) {
+// The run, through `stage` when there is one.
+int run_with(valio::Console& console, pc::Pc& pc, const char* report_path,
+             ReportStage* stage) {
   scrinit(pc);
   put_line(console, "KESTRAMOND COMPUTATIONS\n");
   const BoltCircle circle = ask_for_circle(console);
@@ -117,6 +117,17 @@ int run(valio::Console& console, pc::Pc& pc, const char* report_path,
   console.write("\nYour data is on: ");
   put_line(console, report_path);
   return kReportWritten;
+}
+
+}  // namespace
+
+int run(valio::Console& console, pc::Pc& pc, const char* report_path) {
+  return run_with(console, pc, report_path, nullptr);
+}
+
+int run_through(valio::Console& console, pc::Pc& pc, const char* report_path,
+                ReportStage& stage) {
+  return run_with(console, pc, report_path, &stage);
 }
 
 }  // namespace calc

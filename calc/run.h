@@ -20,7 +20,6 @@
 #ifndef CALC_RUN_H_
 #define CALC_RUN_H_
 
-#include "calc/report.h"
 #include "pc/pc.h"
 #include "valio/console.h"
 
@@ -37,20 +36,9 @@ inline constexpr int kReportFailed = 1;
 // neither created nor emptied.
 inline constexpr int kNothingToReport = 2;
 
-// A stage between the report writer and the report file, for tests: it
-// receives every byte of the report and passes it on to the file, or fails
-// in its place (a write that fails at a chosen byte).
-class ReportStage : public ReportSink {
- public:
-  // The report file's sink; set by the run before the first write.
-  virtual void pass_to(ReportSink& file) = 0;
-};
-
 // Runs the dialogue on `console` and writes the report to `report_path`, as
-// the console messages name it, through `stage` when there is one; returns
-// the exit status.
-int run(valio::Console& console, pc::Pc& pc, const char* report_path = kReportName,
-        ReportStage* stage = nullptr);
+// the console messages name it; returns the exit status.
+int run(valio::Console& console, pc::Pc& pc, const char* report_path = kReportName);
 
 }  // namespace calc
 

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/run_internal.h"
 #include "testing/fake_console.h"
 #include "testing/fake_pc.h"
 #include "testing/scratch_dir.h"
@@ -31,7 +32,9 @@ class RunTest : public testing::Test {
   int run_with(const std::string& answers, ReportStage* stage = nullptr) {
     test_support::FakeConsole console(answers);
     testing::internal::CaptureStderr();
-    const int status = run(console, pc_, report_path().c_str(), stage);
+    const int status = stage != nullptr
+                           ? run_through(console, pc_, report_path().c_str(), *stage)
+                           : run(console, pc_, report_path().c_str());
     errors_ = testing::internal::GetCapturedStderr();
     console_ = console.take_output();
     return status;

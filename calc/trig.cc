@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <iterator>
 
+#include "calc/trig_internal.h"
+
 namespace calc {
 namespace trig_internal {
 namespace {

@@ -13,6 +13,8 @@
 #include <span>
 #include <vector>
 
+#include "calc/trig_internal.h"
+
 #ifndef TRIG_DIFFERENTIAL_ARGUMENTS
 #define TRIG_DIFFERENTIAL_ARGUMENTS 2000000
 #endif

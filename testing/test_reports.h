@@ -12,6 +12,7 @@
 
 #include "calc/geometry.h"
 #include "calc/report.h"
+#include "calc/report_internal.h"
 #include "testing/files.h"
 
 namespace test_support {
