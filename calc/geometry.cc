@@ -3,16 +3,16 @@
 #include <cmath>
 
 #include "calc/geometry_formulas.h"
-#include "valio/extended.h"
+#include "support/extended.h"
 
 namespace calc {
 
 Layout layout(const BoltCircle& circle) {
-  return formulas::layout<valio::extended>(circle);
+  return formulas::layout<support::extended>(circle);
 }
 
 Hole hole(const BoltCircle& circle, const Layout& layout, int index) {
-  return formulas::hole<valio::extended>(circle, layout, index);
+  return formulas::hole<support::extended>(circle, layout, index);
 }
 
 bool finite(const BoltCircle& circle, const Layout& layout) {

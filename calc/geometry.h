@@ -1,7 +1,7 @@
 // The geometry of a bolt circle: the angle between neighbouring holes, the
 // clear spacing between their edges and each hole's position.
 //
-// Each formula runs at extended precision (valio/extended.h, the same on every
+// Each formula runs at extended precision (support/extended.h, the same on every
 // host) and is rounded to double once, where its value is stored: the report's
 // rows depend on it. Four holes put hole 2 at X = -0.0000, since 90 degrees
 // times the degree factor lands just past pi/2; six holes of diameter 1 on

@@ -1,5 +1,5 @@
 // The geometry's formulas over an arithmetic type `Real`, the extended format
-// (valio/extended.h): geometry.cc computes with `extended`, and the tests compare
+// (support/extended.h): geometry.cc computes with `extended`, and the tests compare
 // long double and soft_extended on a host where both are the x87 format.
 //
 // Each formula runs in `Real` and is rounded to double once, where its value

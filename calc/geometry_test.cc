@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "calc/geometry_formulas.h"
-#include "valio/extended.h"
+#include "support/extended.h"
 
 namespace calc {
 namespace {
@@ -139,7 +139,7 @@ TEST(Geometry, NearZeroRowsKeepTheirSign) {
 class SoftAndNativeGeometry : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!valio::kLongDoubleIsX87)
+    if (!support::kLongDoubleIsX87)
       GTEST_SKIP() << "long double is not the x87 format here";
   }
 
@@ -147,12 +147,12 @@ class SoftAndNativeGeometry : public ::testing::Test {
 
   static void expect_same(const BoltCircle& circle) {
     const Layout native = formulas::layout<long double>(circle);
-    const Layout soft = formulas::layout<valio::soft_extended>(circle);
+    const Layout soft = formulas::layout<support::soft_extended>(circle);
     ASSERT_EQ(bits(soft.step), bits(native.step)) << describe(circle);
     ASSERT_EQ(bits(soft.spacing), bits(native.spacing)) << describe(circle);
     for (int i = 0; i < std::abs(circle.holes); ++i) {
       const Hole n = formulas::hole<long double>(circle, native, i);
-      const Hole s = formulas::hole<valio::soft_extended>(circle, soft, i);
+      const Hole s = formulas::hole<support::soft_extended>(circle, soft, i);
       ASSERT_EQ(s.number, n.number);
       ASSERT_EQ(bits(s.angle), bits(n.angle)) << describe(circle) << " hole " << i;
       ASSERT_EQ(bits(s.x), bits(n.x)) << describe(circle) << " hole " << i;

@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "calc/report_internal.h"
-#include "valio/fixed_text.h"
+#include "support/fixed_text.h"
 
 namespace calc {
 namespace {
@@ -38,9 +38,9 @@ constexpr std::size_t kRowSize =
 // Appends `number` right-aligned in `width`, behind blanks as printf pads it,
 // from to_chars within the field's room.
 template <typename Number, typename... Format>
-void append_field(valio::FixedText& row, std::size_t room, std::size_t width,
+void append_field(support::FixedText& row, std::size_t room, std::size_t width,
                   Number number, Format... format) {
-  valio::FixedText field = row.part(room);
+  support::FixedText field = row.part(room);
   field.append(std::to_chars(field.end(), field.limit(), number, format...));
   field.align_right(width);
   row.advance(field.size());
@@ -49,7 +49,7 @@ void append_field(valio::FixedText& row, std::size_t room, std::size_t width,
 // The text of `hole`'s row, its line end included, in `row`; its length. Each
 // field is given its room and no more, so the row never outgrows kRowSize.
 std::size_t row_text(const Hole& hole, char (&row)[kRowSize]) {
-  valio::FixedText text(row);
+  support::FixedText text(row);
   append_field(text, kHoleNumberRoom, kHoleNumberWidth, hole.number);
   for (const double coordinate : {hole.angle, hole.x, hole.y}) {
     text.append(kFieldGap);
@@ -68,7 +68,7 @@ class ReportStream {
   [[gnu::format(printf, 2, 3)]] void print(const char* format, ...) {
     if (error_ != 0) return;
     char line[kLineSize];
-    valio::FixedText text(line);
+    support::FixedText text(line);
     va_list args;
     va_start(args, format);
     const int length = std::vsnprintf(text.end(), text.room(), format, args);

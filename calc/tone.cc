@@ -1,6 +1,6 @@
 #include "calc/tone.h"
 
-#include "valio/fixed_text.h"
+#include "support/fixed_text.h"
 
 namespace calc {
 namespace {
@@ -20,7 +20,7 @@ std::int32_t elapsed_ms(std::int32_t now, std::int32_t start) {
 }  // namespace
 
 void beep(pc::Pc& pc, std::int16_t frequency, std::int32_t duration_ms) {
-  VALIO_CHECK(frequency != 0, "beep of 0 Hz: the timer has no divisor for it");
+  SUPPORT_CHECK(frequency != 0, "beep of 0 Hz: the timer has no divisor for it");
   const auto divisor = static_cast<std::uint16_t>(pc::kTimerInputHz / frequency);
 
   pc.outportb(pc::kTimerControlPort, kChannel2SquareWave);

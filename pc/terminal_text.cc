@@ -1,6 +1,6 @@
 #include "pc/terminal_text.h"
 
-#include "valio/fixed_text.h"
+#include "support/fixed_text.h"
 
 namespace pc {
 namespace {
@@ -12,13 +12,13 @@ int ansi_index(int pc_colour) {
 }
 
 // The decimal digits of 0 <= value < 100.
-void append_number(valio::FixedText& text, int value) {
+void append_number(support::FixedText& text, int value) {
   if (value >= 10) text.append(static_cast<char>('0' + value / 10));
   text.append(static_cast<char>('0' + value % 10));
 }
 
 // "\x1b[0;93;42m": the SGR sequence of `colours` over the default attributes.
-void append_colours(valio::FixedText& out, ScreenColours colours) {
+void append_colours(support::FixedText& out, ScreenColours colours) {
   out.append("\x1b[0;");
   if (text_colour_blinks(colours.text)) out.append("5;");
   append_number(out, sgr_text_colour(colours.text));
@@ -78,7 +78,7 @@ std::string_view clear_screen_text(Terminal terminal, ScreenColours colours, int
   }
   if (columns < 1 || columns > kWidestScreenColumns) columns = kWidestScreenColumns;
   // The buffer is sized for the longest text.
-  valio::FixedText out(buffer);
+  support::FixedText out(buffer);
   append_colours(out, colours);
   out.append("\x1b[2J\x1b[?7l");
   for (int row = 1; row <= kScreenRows; ++row) {
@@ -94,7 +94,7 @@ std::string_view clear_screen_text(Terminal terminal, ScreenColours colours, int
 const char* colour_text(Terminal terminal, ScreenColours colours,
                         std::array<char, kColourTextCapacity>& buffer) {
   if (terminal != Terminal::kColour) return "";
-  valio::FixedText out(buffer);
+  support::FixedText out(buffer);
   append_colours(out, colours);
   out.append('\0');
   return buffer.data();

@@ -6,9 +6,12 @@
 #include <system_error>
 #include <type_traits>
 
-#include "valio/fixed_text.h"
+#include "support/fixed_text.h"
 
 namespace valio {
+
+using support::FixedText;
+
 namespace {
 
 // The longest texts of the other to_chars forms fit in the fixed one's.

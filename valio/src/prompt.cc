@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "valio/answer.h"
+#include "answer.h"
 #include "valio/format_spec.h"
 #include "valio/valio.h"
 

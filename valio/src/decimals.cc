@@ -1,4 +1,4 @@
-#include "valio/decimals.h"
+#include "decimals.h"
 
 #include <bit>
 #include <cfloat>
@@ -9,7 +9,7 @@
 #include <optional>
 #include <system_error>
 
-#include "valio/value_text.h"
+#include "value_text.h"
 
 namespace valio {
 namespace {

@@ -1,10 +1,10 @@
 // cf, ndec and vpr.
 
-#include "valio/decimals.h"
+#include "decimals.h"
 #include "valio/format_spec.h"
-#include "valio/notation.h"
+#include "notation.h"
 #include "valio/valio.h"
-#include "valio/value_text.h"
+#include "value_text.h"
 
 namespace valio {
 namespace {

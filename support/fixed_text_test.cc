@@ -1,4 +1,4 @@
-#include "valio/fixed_text.h"
+#include "support/fixed_text.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-namespace valio {
+namespace support {
 namespace {
 
 TEST(FixedText, AppendsEveryKindOfWriteUpToTheLastCharacter) {
@@ -104,4 +104,4 @@ TEST(FixedTextDeathTest, AnOverfullWriteAbortsInADebugBuild) {
 }
 
 }  // namespace
-}  // namespace valio
+}  // namespace support

@@ -6,7 +6,7 @@
 #ifndef VALIO_NOTATION_H_
 #define VALIO_NOTATION_H_
 
-#include "valio/value_text.h"
+#include "value_text.h"
 
 namespace valio {
 

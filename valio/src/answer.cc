@@ -1,4 +1,4 @@
-#include "valio/answer.h"
+#include "answer.h"
 
 #include <charconv>
 #include <cstddef>
@@ -7,9 +7,12 @@
 #include <string_view>
 #include <system_error>
 
-#include "valio/fixed_text.h"
+#include "support/fixed_text.h"
 
 namespace valio {
+
+using support::FixedText;
+
 namespace {
 
 bool is_digit(int c) {

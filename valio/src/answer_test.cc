@@ -1,4 +1,4 @@
-#include "valio/answer.h"
+#include "answer.h"
 
 #include <gtest/gtest.h>
 

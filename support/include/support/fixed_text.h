@@ -19,8 +19,8 @@
 // written on its own with advance; terminate() puts a NUL behind the text
 // without counting it.
 
-#ifndef VALIO_FIXED_TEXT_H_
-#define VALIO_FIXED_TEXT_H_
+#ifndef SUPPORT_FIXED_TEXT_H_
+#define SUPPORT_FIXED_TEXT_H_
 
 #include <algorithm>
 #include <array>
@@ -32,7 +32,7 @@
 #include <string_view>
 #include <system_error>
 
-namespace valio {
+namespace support {
 
 // Reports a failed check and aborts. Out of line in effect: [[gnu::cold]]
 // keeps it off the path of the writes.
@@ -42,20 +42,20 @@ namespace valio {
   std::abort();
 }
 
-}  // namespace valio
+}  // namespace support
 
-// VALIO_CHECK(condition, message): aborts with `message` when `condition` is
+// SUPPORT_CHECK(condition, message): aborts with `message` when `condition` is
 // false in a debug build; in an optimised build the condition is not
 // evaluated.
 #ifdef NDEBUG
-#define VALIO_CHECK(condition, message) static_cast<void>(0)
+#define SUPPORT_CHECK(condition, message) static_cast<void>(0)
 #else
-#define VALIO_CHECK(condition, message) \
+#define SUPPORT_CHECK(condition, message) \
   ((condition) ? static_cast<void>(0)   \
-               : ::valio::check_failed(__FILE__, __LINE__, (message)))
+               : ::support::check_failed(__FILE__, __LINE__, (message)))
 #endif
 
-namespace valio {
+namespace support {
 
 class FixedText {
  public:
@@ -73,23 +73,23 @@ class FixedText {
   FixedText& operator=(const FixedText&) = delete;
 
   void append(char c) {
-    VALIO_CHECK(at_ != limit_, "no room for a character");
+    SUPPORT_CHECK(at_ != limit_, "no room for a character");
     *at_++ = c;
   }
 
   void append(std::string_view text) {
-    VALIO_CHECK(text.size() <= room(), "no room for the text");
+    SUPPORT_CHECK(text.size() <= room(), "no room for the text");
     at_ = std::copy(text.begin(), text.end(), at_);
   }
 
   void append_repeated(char c, std::size_t count) {
-    VALIO_CHECK(count <= room(), "no room for the repeated character");
+    SUPPORT_CHECK(count <= room(), "no room for the repeated character");
     at_ = std::fill_n(at_, count, c);
   }
 
   // Takes in what std::to_chars wrote from end() on, within limit().
   void append(std::to_chars_result written) {
-    VALIO_CHECK(written.ec == std::errc{} && written.ptr >= at_ && written.ptr <= limit_,
+    SUPPORT_CHECK(written.ec == std::errc{} && written.ptr >= at_ && written.ptr <= limit_,
                 "to_chars had no room");
     at_ = written.ptr;
   }
@@ -97,13 +97,13 @@ class FixedText {
   // A builder over the next `size` characters of the room, for a part of the
   // text written on its own; advance(part.size()) then takes it in.
   FixedText part(std::size_t size) const {
-    VALIO_CHECK(size <= room(), "no room for the part");
+    SUPPORT_CHECK(size <= room(), "no room for the part");
     return FixedText(at_, size);
   }
 
   // Takes in `count` characters written from end() on.
   void advance(std::size_t count) {
-    VALIO_CHECK(count <= room(), "more was written than there was room for");
+    SUPPORT_CHECK(count <= room(), "more was written than there was room for");
     at_ += count;
   }
 
@@ -113,7 +113,7 @@ class FixedText {
     const std::size_t length = size();
     if (length >= width) return;
     const std::size_t padding = width - length;
-    VALIO_CHECK(padding <= room(), "no room for the padding");
+    SUPPORT_CHECK(padding <= room(), "no room for the padding");
     std::memmove(begin_ + padding, begin_, length);
     std::fill_n(begin_, padding, ' ');
     at_ += padding;
@@ -122,14 +122,14 @@ class FixedText {
   // Takes in the text that an snprintf into end() with room() characters
   // wrote, from its result: the text was not cut, and its NUL fits behind it.
   void advance_printed(int printed) {
-    VALIO_CHECK(printed >= 0 && static_cast<std::size_t>(printed) < room(),
+    SUPPORT_CHECK(printed >= 0 && static_cast<std::size_t>(printed) < room(),
                 "snprintf's text was cut");
     at_ += printed;
   }
 
   // A NUL behind the text, not counted in it.
   void terminate() {
-    VALIO_CHECK(at_ != limit_, "no room for the NUL");
+    SUPPORT_CHECK(at_ != limit_, "no room for the NUL");
     *at_ = '\0';
   }
 
@@ -145,6 +145,6 @@ class FixedText {
   char* limit_;
 };
 
-}  // namespace valio
+}  // namespace support
 
-#endif  // VALIO_FIXED_TEXT_H_
+#endif  // SUPPORT_FIXED_TEXT_H_

@@ -1,4 +1,4 @@
-#include "valio/notation.h"
+#include "notation.h"
 
 #include <gtest/gtest.h>
 

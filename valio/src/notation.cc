@@ -1,4 +1,4 @@
-#include "valio/notation.h"
+#include "notation.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,12 +7,16 @@
 #include <system_error>
 #include <type_traits>
 
-#include "valio/decimals.h"
-#include "valio/extended.h"
-#include "valio/fixed_text.h"
+#include "decimals.h"
+#include "support/extended.h"
+#include "support/fixed_text.h"
 #include "valio/valio.h"
 
 namespace valio {
+
+using support::FixedText;
+using support::extended;
+
 namespace {
 
 // 10^n correctly rounded; false beyond the range of a double. The C library's
@@ -43,7 +47,7 @@ void write_engineering_of(Floating value, ValueText& number) {
   }
   const Floating magnitude = value < 0 ? -value : value;
   auto exponent = static_cast<std::int16_t>(std::floor(std::log10(double{magnitude})));
-  // The mantissa at extended precision (valio/extended.h), the same on every
+  // The mantissa at extended precision (support/extended.h), the same on every
   // host.
   extended scaled = double{magnitude};
   double power = 0;

@@ -22,15 +22,15 @@
 // two, the first). x / 0 is an infinity of the quotient's sign. An encoding
 // the x87 rejects (a normal exponent without the integer bit) counts as a NaN.
 
-#ifndef VALIO_EXTENDED_H_
-#define VALIO_EXTENDED_H_
+#ifndef SUPPORT_EXTENDED_H_
+#define SUPPORT_EXTENDED_H_
 
 #include <bit>
 #include <cstdint>
 #include <limits>
 #include <type_traits>
 
-namespace valio {
+namespace support {
 
 class soft_extended {
  public:
@@ -435,6 +435,6 @@ inline soft_extended::operator double() const {
   return std::bit_cast<double>(sign | (exponent_field + w.hi));
 }
 
-}  // namespace valio
+}  // namespace support
 
-#endif  // VALIO_EXTENDED_H_
+#endif  // SUPPORT_EXTENDED_H_

@@ -1,4 +1,4 @@
-#include "valio/extended.h"
+#include "support/extended.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 #define EXTENDED_DIFFERENTIAL_PAIRS 1000000
 #endif
 
-namespace valio {
+namespace support {
 namespace {
 
 using u64 = std::uint64_t;
@@ -408,4 +408,4 @@ TEST_F(X87Host, ConversionsGiveTheBitsOfTheX87) {
 }
 
 }  // namespace
-}  // namespace valio
+}  // namespace support
