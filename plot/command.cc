@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "pc/output_file.h"
+#include "pc/shown_text.h"
 #include "plot/report_reader.h"
 #include "plot/svg_drawing.h"
 
@@ -97,7 +98,7 @@ class Command {
         continue;
       }
       if (!options_ended && arg.size() > 1 && arg.front() == '-')
-        return usage_error("unknown option " + std::string(arg));
+        return usage_error("unknown option " + pc::shown_text(arg));
       if (files == 2) return usage_error("at most two files, REPORT and SVG");
       (files++ == 0 ? options.report : options.drawing.emplace()) = arg;
     }
@@ -116,13 +117,14 @@ class Command {
     ReadError error;
     const std::optional<Report> report = read_report(text, error);
     if (!report) {
-      message(options.report + ": line " + std::to_string(error.line) + ": " +
-              error.message);
+      message(pc::shown_text(options.report) + ": line " + std::to_string(error.line) +
+              ": " + error.message);
       return kFailed;
     }
     const std::optional<std::string> svg = draw_svg(*report, options.scale);
     if (!svg) {
-      message(options.report + ": the drawing reaches beyond the range of numbers");
+      message(pc::shown_text(options.report) +
+              ": the drawing reaches beyond the range of numbers");
       return kFailed;
     }
     if (*options.drawing == kStandardStream) {
@@ -138,7 +140,8 @@ class Command {
     std::error_code unknown;
     if (options.report != kStandardStream &&
         fs::equivalent(options.report, *options.drawing, unknown)) {
-      message(*options.drawing + ": is the report itself; name another SVG");
+      message(pc::shown_text(*options.drawing) +
+              ": is the report itself; name another SVG");
       return kFailed;
     }
     return write_drawing(*options.drawing, *svg) ? kDrawn : kFailed;
@@ -151,7 +154,7 @@ class Command {
     if (error == 0) error = file.write(bytes);
     if (error == 0) error = file.commit();
     if (error != 0) {
-      message(path + ": " + std::strerror(error));
+      message(pc::shown_text(path) + ": " + std::strerror(error));
       return false;
     }
     return true;
@@ -160,9 +163,10 @@ class Command {
   bool read_all(const std::string& name, std::string& text) {
     const bool standard = name == kStandardStream;
     std::FILE* file = standard ? streams_.in : std::fopen(name.c_str(), "rb");
-    const char* shown = standard ? "standard input" : name.c_str();
+    const int open_error = errno;
+    const std::string shown = standard ? "standard input" : pc::shown_text(name);
     if (file == nullptr) {
-      message(std::string(shown) + ": " + std::strerror(errno));
+      message(shown + ": " + std::strerror(open_error));
       return false;
     }
     char block[65536];
@@ -172,7 +176,7 @@ class Command {
     const int cause = errno;
     if (!standard) std::fclose(file);
     if (failed) {
-      message(std::string(shown) + ": " + std::strerror(cause));
+      message(shown + ": " + std::strerror(cause));
       return false;
     }
     return true;

@@ -221,5 +221,40 @@ TEST_F(CommandTest, HelpVersionAndUsageErrors) {
   EXPECT_TRUE(files().empty());
 }
 
+TEST_F(CommandTest, MessagesShowTheGivenNamesAndArgumentsWithControlsEscaped) {
+  write_file(calc::kReportName, test_support::report_text({}));
+#ifndef _WIN32
+  write_file("empty\a.dat", "");
+#endif
+  const struct {
+    std::vector<const char*> args;
+    int status;
+    const char* message_start;  // then the reason, which the host words
+  } kCases[] = {
+      {{"--\x1b[2J"}, kUsageError, "boltcircle-plot: unknown option --\\x1b[2J; usage: "},
+      {{"-\xc2\x9b"
+        "31m"},
+       kUsageError,
+       "boltcircle-plot: unknown option -\\xc2\\x9b31m; "},
+      {{"\x1b]0;title\x07.dat"}, kFailed, "boltcircle-plot: \\x1b]0;title\\x07.dat: "},
+      {{"Flansch_\xc3\xa4.dat"}, kFailed, "boltcircle-plot: Flansch_\xc3\xa4.dat: "},
+      {{"bad\xff\r.dat"}, kFailed, "boltcircle-plot: bad\\xff\\x0d.dat: "},
+#ifndef _WIN32  // where a name may hold controls
+      {{"empty\a.dat"}, kFailed, "boltcircle-plot: empty\\x07.dat: line 1: expected "},
+#endif
+      {{"KESTRAMO.DAT", "no\x1b[Kdir/d.svg"},
+       kFailed,
+       "boltcircle-plot: no\\x1b[Kdir/d.svg: "},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.message_start);
+    EXPECT_EQ(run(c.args), c.status);
+    EXPECT_TRUE(err_.starts_with(c.message_start)) << err_;
+    EXPECT_EQ(err_.find('\x1b'), std::string::npos) << err_;
+    EXPECT_EQ(err_.find('\r'), std::string::npos) << err_;
+    EXPECT_EQ(err_.find('\n'), err_.size() - 1) << err_;
+  }
+}
+
 }  // namespace
 }  // namespace plot
