@@ -1,5 +1,6 @@
 #include "plot/command.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -117,13 +118,13 @@ class Command {
     ReadError error;
     const std::optional<Report> report = read_report(text, error);
     if (!report) {
-      message(pc::shown_text(options.report) + ": line " + std::to_string(error.line) +
+      message(shown_report(options.report) + ": line " + std::to_string(error.line) +
               ": " + error.message);
       return kFailed;
     }
     const std::optional<std::string> svg = draw_svg(*report, options.scale);
     if (!svg) {
-      message(pc::shown_text(options.report) +
+      message(shown_report(options.report) +
               ": the drawing reaches beyond the range of numbers");
       return kFailed;
     }
@@ -164,14 +165,20 @@ class Command {
     const bool standard = name == kStandardStream;
     std::FILE* file = standard ? streams_.in : std::fopen(name.c_str(), "rb");
     const int open_error = errno;
-    const std::string shown = standard ? "standard input" : pc::shown_text(name);
+    const std::string shown = shown_report(name);
     if (file == nullptr) {
       message(shown + ": " + std::strerror(open_error));
       return false;
     }
+    // One byte beyond the longest report is enough for read_report to refuse
+    // the text: /dev/zero is read no further.
     char block[65536];
     std::size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
+    while (text.size() <= kLongestReport &&
+           (got = std::fread(block, 1,
+                             std::min(sizeof block, kLongestReport + 1 - text.size()),
+                             file)) > 0)
+      text.append(block, got);
     const bool failed = std::ferror(file) != 0;
     const int cause = errno;
     if (!standard) std::fclose(file);
@@ -180,6 +187,11 @@ class Command {
       return false;
     }
     return true;
+  }
+
+  // The report as messages name it.
+  static std::string shown_report(const std::string& name) {
+    return name == kStandardStream ? "standard input" : pc::shown_text(name);
   }
 
   int finish_output() {

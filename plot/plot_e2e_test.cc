@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "plot/report_reader.h"
 #include "plot/svg_drawing.h"
 #include "testing/svg_read_back.h"
+#include "testing/test_reports.h"
 
 namespace plot {
 namespace {
@@ -84,6 +87,52 @@ TEST_F(PlotEndToEndTest, ExitStatusesOfTheProgram) {
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.console, "boltcircle-plot 1.0.0\n");
 }
+
+// Whether the programs run under AddressSanitizer, whose shadow memory takes
+// more address space than any limit a test would set.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
+constexpr char kTooLong[] =
+    "expected the end of the file, found more than any report holds (31382937 bytes)\n";
+
+TEST_F(PlotEndToEndTest, InputLongerThanAnyReportIsRefusedAtItsLine) {
+  // The longest report with one row more, as a file and on standard input.
+  const std::string longest = test_support::longest_report_text();
+  ASSERT_EQ(longest.size(), kLongestReport);
+  const std::string too_long =
+      longest + longest.substr(longest.rfind("\r\n", longest.size() - 3) + 2);
+  std::ofstream(report_path(), std::ios::binary) << too_long;
+  EXPECT_EQ(
+      run_plot({}, std::string("boltcircle-plot: KESTRAMO.DAT: line 32778: ") + kTooLong)
+          .status,
+      1);
+  EXPECT_FALSE(fs::exists(work() / "KESTRAMO.SVG"));
+  EXPECT_EQ(
+      run_checked(BOLTCIRCLE_PLOT_PATH, {.answers = too_long, .arguments = {"-"}},
+                  std::string("boltcircle-plot: standard input: line 32778: ") + kTooLong)
+          .status,
+      1);
+}
+
+#ifndef _WIN32
+TEST_F(PlotEndToEndTest, AnEndlessInputIsReadNoFurtherThanTheLongestReport) {
+  // An input read to its end would exhaust 128 MiB of address space and end
+  // in "out of memory"; one read no further than the bound is refused.
+  test_support::ChildRun endless = {.arguments = {"/dev/zero", "zero.svg"}};
+  if (!kSanitized) endless.address_space_limit = std::uint64_t{128} << 20;
+  EXPECT_EQ(run_checked(BOLTCIRCLE_PLOT_PATH, endless,
+                        std::string("boltcircle-plot: /dev/zero: line 1: ") + kTooLong)
+                .status,
+            1);
+  EXPECT_FALSE(fs::exists(work() / "zero.svg"));
+}
+#endif
 
 #if PLOT_HAVE_PNG
 using test_support::colour;
