@@ -132,6 +132,19 @@ TEST_F(PlotEndToEndTest, AnEndlessInputIsReadNoFurtherThanTheLongestReport) {
             1);
   EXPECT_FALSE(fs::exists(work() / "zero.svg"));
 }
+
+TEST_F(PlotEndToEndTest, RunningOutOfMemoryIsAFailureNotAnAbort) {
+  if (kSanitized)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory needs more address space";
+  // 24 MiB: room for the program, not for the 31 MB of the longest report.
+  const ChildOutcome outcome =
+      run_checked(BOLTCIRCLE_PLOT_PATH,
+                  {.arguments = {"/dev/zero", "zero.svg"},
+                   .address_space_limit = std::uint64_t{24} << 20},
+                  "boltcircle-plot: out of memory\n");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_FALSE(fs::exists(work() / "zero.svg"));
+}
 #endif
 
 #if PLOT_HAVE_PNG
