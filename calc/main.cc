@@ -9,11 +9,11 @@
 #include "valio/console.h"
 
 int main(int argc, char** argv) {
-  pc::prepare_standard_streams();
+  const pc::StandardStreams standard = pc::prepare_standard_streams();
   try {
     const calc::Command command = calc::parse_command_line(argc, argv);
     if (command != calc::Command::kRun)
-      return calc::answer_command(command, stdout, stderr);
+      return calc::answer_command(command, stdout, stderr, standard.output_was_closed);
     const int status = calc::run(valio::standard_console(), pc::host());
     pc::give_back_terminal();
     return status;

@@ -70,12 +70,10 @@ class Command {
     for (std::size_t i = 0; i < args.size(); ++i) {
       const std::string_view arg = args[i];
       if (!options_ended && arg == "--help") {
-        std::fputs(kUsage, streams_.out);
-        return finish_output();
+        return write_output(kUsage);
       }
       if (!options_ended && arg == "--version") {
-        std::fprintf(streams_.out, "%s %s\n", kProgram, BOLTCIRCLE_VERSION);
-        return finish_output();
+        return write_output(std::string(kProgram) + " " + BOLTCIRCLE_VERSION + "\n");
       }
       if (!options_ended && (arg == "--unit" || arg.starts_with("--unit="))) {
         std::string_view unit;
@@ -128,14 +126,7 @@ class Command {
               ": the drawing reaches beyond the range of numbers");
       return kFailed;
     }
-    if (*options.drawing == kStandardStream) {
-      if (std::fwrite(svg->data(), 1, svg->size(), streams_.out) != svg->size() ||
-          std::fflush(streams_.out) != 0) {
-        message(std::string("standard output: ") + std::strerror(errno));
-        return kFailed;
-      }
-      return kDrawn;
-    }
+    if (*options.drawing == kStandardStream) return write_output(*svg);
     // Checked before the rename, which would put the drawing in the report's
     // place: "boltcircle-plot plan.SVG" draws plan.SVG onto itself.
     std::error_code unknown;
@@ -163,8 +154,16 @@ class Command {
 
   bool read_all(const std::string& name, std::string& text) {
     const bool standard = name == kStandardStream;
-    std::FILE* file = standard ? streams_.in : std::fopen(name.c_str(), "rb");
-    const int open_error = errno;
+    // A standard input that was closed reads as the null device: no report,
+    // but no empty one either.
+    std::FILE* file = nullptr;
+    int open_error = EBADF;
+    if (!standard) {
+      file = std::fopen(name.c_str(), "rb");
+      open_error = errno;
+    } else if (!streams_.in_was_closed) {
+      file = streams_.in;
+    }
     const std::string shown = shown_report(name);
     if (file == nullptr) {
       message(shown + ": " + std::strerror(open_error));
@@ -194,9 +193,19 @@ class Command {
     return name == kStandardStream ? "standard input" : pc::shown_text(name);
   }
 
-  int finish_output() {
-    if (std::fflush(streams_.out) != 0 || std::ferror(streams_.out) != 0) return kFailed;
-    return kDrawn;
+  // `bytes` on standard output, where they are the product: a closed or
+  // failing standard output fails the command, as any lost drawing does.
+  int write_output(std::string_view bytes) {
+    int error = streams_.out_was_closed ? EBADF : 0;
+    if (error == 0) {
+      errno = 0;
+      if (std::fwrite(bytes.data(), 1, bytes.size(), streams_.out) != bytes.size() ||
+          std::fflush(streams_.out) != 0 || std::ferror(streams_.out) != 0)
+        error = errno != 0 ? errno : EIO;
+    }
+    if (error == 0) return kDrawn;
+    message(std::string("standard output: ") + std::strerror(error));
+    return kFailed;
   }
 
   int usage_error(const std::string& text) {

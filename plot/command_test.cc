@@ -192,6 +192,45 @@ TEST_F(CommandTest, ADrawingThatCannotBeWrittenLeavesNoFile) {
   }
 }
 
+TEST_F(CommandTest, StandardStreamsClosedAtTheStartAreNoReportAndTakeNoProduct) {
+  write_file(calc::kReportName, test_support::report_text({}));
+  const struct {
+    std::vector<const char*> args;
+    const char* message;
+  } kCases[] = {
+      {{"--help"}, "boltcircle-plot: standard output: Bad file descriptor\n"},
+      {{"--version"}, "boltcircle-plot: standard output: Bad file descriptor\n"},
+      {{"KESTRAMO.DAT", "-"}, "boltcircle-plot: standard output: Bad file descriptor\n"},
+      {{"-", "drawing.svg"}, "boltcircle-plot: standard input: Bad file descriptor\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.message);
+    // The streams stand on the null device's place: what reaches them is lost.
+    std::FILE* in = test_support::scratch_file();
+    std::FILE* out = test_support::scratch_file();
+    std::FILE* err = test_support::scratch_file();
+    std::fputs(test_support::report_text({}).c_str(), in);
+    std::rewind(in);
+    EXPECT_EQ(run_command(c.args, {.in = in,
+                                   .out = out,
+                                   .err = err,
+                                   .in_was_closed = true,
+                                   .out_was_closed = true}),
+              kFailed);
+    EXPECT_EQ(contents(err), c.message);
+    std::fclose(in);
+    std::fclose(out);
+    std::fclose(err);
+  }
+  EXPECT_EQ(files(), std::vector<std::string>{calc::kReportName});
+  // A closed standard output is nothing to a drawing that goes to a file.
+  std::FILE* err = test_support::scratch_file();
+  EXPECT_EQ(run_command(std::vector<const char*>{}, {stdin, stdout, err, true, true}),
+            kDrawn);
+  EXPECT_EQ(contents(err), "");
+  std::fclose(err);
+}
+
 TEST_F(CommandTest, HelpVersionAndUsageErrors) {
   EXPECT_EQ(run({"--help"}), kDrawn);
   EXPECT_TRUE(out_.starts_with("Usage: boltcircle-plot [--unit mm|in] [REPORT [SVG]]\n"));

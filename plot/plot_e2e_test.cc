@@ -88,6 +88,45 @@ TEST_F(PlotEndToEndTest, ExitStatusesOfTheProgram) {
   EXPECT_EQ(outcome.console, "boltcircle-plot 1.0.0\n");
 }
 
+TEST_F(PlotEndToEndTest, AProductThatStandardOutputDoesNotTakeFailsWithStatus1) {
+  run_calculator(kSessionAnswers);
+  using test_support::ChildRun;
+  const struct {
+    const char* what;
+    ChildRun::Stdout stdout_as;
+    const char* reason;  // nullptr: the host's own words
+  } kOutputs[] = {
+      {"closed", ChildRun::Stdout::kClosed, "Bad file descriptor"},
+      {"full", ChildRun::Stdout::kFull, "No space left on device"},
+#ifdef _WIN32
+      {"a pipe without a reader", ChildRun::Stdout::kBrokenPipe, nullptr},
+#else
+      {"a pipe without a reader", ChildRun::Stdout::kBrokenPipe, "Broken pipe"},
+#endif
+  };
+  const std::vector<std::string> kProducts[] = {
+      {"--help"}, {"--version"}, {"KESTRAMO.DAT", "-"}, {"--unit", "mm", "-", "-"}};
+  for (const std::vector<std::string>& args : kProducts) {
+    for (const auto& c : kOutputs) {
+      SCOPED_TRACE(args.front() + ", standard output " + c.what);
+      if (c.stdout_as == ChildRun::Stdout::kFull && !test_support::have_full_device())
+        continue;
+      ChildRun setup = {.stdout_as = c.stdout_as, .arguments = args};
+      if (args.back() == "-") setup.answers = report();
+      const ChildOutcome outcome = run_unchecked(BOLTCIRCLE_PLOT_PATH, setup);
+      EXPECT_TRUE(outcome.exited);
+      EXPECT_EQ(outcome.status, 1);
+      const std::string start = "boltcircle-plot: standard output: ";
+      EXPECT_EQ(outcome.errors.substr(0, start.size()), start);
+      if (c.reason != nullptr) {
+        EXPECT_EQ(outcome.errors, start + c.reason + "\n");
+      }
+      EXPECT_EQ(outcome.errors.find('\n'), outcome.errors.size() - 1) << outcome.errors;
+    }
+  }
+  EXPECT_FALSE(fs::exists(work() / "KESTRAMO.SVG"));
+}
+
 // Whether the programs run under AddressSanitizer, whose shadow memory takes
 // more address space than any limit a test would set.
 #if defined(__SANITIZE_ADDRESS__)
