@@ -88,6 +88,21 @@ TEST_F(PlotEndToEndTest, ExitStatusesOfTheProgram) {
   EXPECT_EQ(outcome.console, "boltcircle-plot 1.0.0\n");
 }
 
+TEST_F(PlotEndToEndTest, MessagesShowTheArgumentsWithControlsEscaped) {
+  const ChildOutcome option =
+      run_unchecked(BOLTCIRCLE_PLOT_PATH, {.arguments = {"-\x1b[2J"}});
+  EXPECT_EQ(option.status, 2);
+  EXPECT_EQ(option.errors,
+            "boltcircle-plot: unknown option -\\x1b[2J; usage: boltcircle-plot [--unit "
+            "mm|in] [REPORT [SVG]]\n");
+  const ChildOutcome name =
+      run_unchecked(BOLTCIRCLE_PLOT_PATH, {.arguments = {"\x1b[2J\x9b"
+                                                         "2J"}});
+  EXPECT_EQ(name.status, 1);
+  EXPECT_EQ(name.errors.rfind("boltcircle-plot: \\x1b[2J\\x9b2J: ", 0), 0u)
+      << name.errors;
+}
+
 TEST_F(PlotEndToEndTest, AProductThatStandardOutputDoesNotTakeFailsWithStatus1) {
   run_calculator(kSessionAnswers);
   using test_support::ChildRun;
