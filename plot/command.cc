@@ -49,9 +49,11 @@ constexpr char kUsage[] =
     "Exit status:\n"
     "  0  the drawing was written\n"
     "  1  the report could not be read or is not a report (the line and what\n"
-    "     was expected are on standard error), or the drawing could not be\n"
-    "     written\n"
+    "     was expected are on standard error; no report is longer than\n"
+    "     31382937 bytes), or the drawing, or this text, could not be written\n"
     "  2  a wrong argument\n";
+
+static_assert(kLongestReport == 31'382'937, "the usage above names the longest report");
 
 struct Options {
   Scale scale = Scale::kPage;
