@@ -98,14 +98,14 @@ inline constexpr std::size_t kLongestHead =
     std::char_traits<char>::length("X offset of bolt circle center = ") +
     std::char_traits<char>::length("Y offset of bolt circle center = ") +
     std::char_traits<char>::length("HOLE       ANGLE     X-COORD     Y-COORD") +
-    6 * kWidestReportNumber + 10 * 2;
+    6 * kWidestReportNumber + std::size_t{10} * 2;
 
 // The longest rows, "%4d  %10.4lf  %10.4lf  %10.4lf" and CR LF for each hole
 // up to kMostHoles, with three numbers of the widest: hole numbers 1 to 9999
 // are padded to 4 characters, 10000 and up take 5.
 inline constexpr std::size_t kLongestRows =
     static_cast<std::size_t>(kMostHoles) * (3 * (2 + kWidestReportNumber) + 2) +
-    9999 * 4 + static_cast<std::size_t>(kMostHoles - 9999) * 5;
+    std::size_t{9999} * 4 + static_cast<std::size_t>(kMostHoles - 9999) * 5;
 
 // The longest report boltcircle can write, in bytes: a text longer than this
 // is no report, and a reader need not take in more than one byte beyond it.
