@@ -95,11 +95,12 @@ TEST_F(PlotEndToEndTest, MessagesShowTheArgumentsWithControlsEscaped) {
   EXPECT_EQ(option.errors,
             "boltcircle-plot: unknown option -\\x1b[2J; usage: boltcircle-plot [--unit "
             "mm|in] [REPORT [SVG]]\n");
+  // ASCII controls alone: a Windows command line gives other bytes in its
+  // own code page.
   const ChildOutcome name =
-      run_unchecked(BOLTCIRCLE_PLOT_PATH, {.arguments = {"\x1b[2J\x9b"
-                                                         "2J"}});
+      run_unchecked(BOLTCIRCLE_PLOT_PATH, {.arguments = {"\x1b[2J\x1b]0;x\a.dat"}});
   EXPECT_EQ(name.status, 1);
-  EXPECT_EQ(name.errors.rfind("boltcircle-plot: \\x1b[2J\\x9b2J: ", 0), 0u)
+  EXPECT_EQ(name.errors.rfind("boltcircle-plot: \\x1b[2J\\x1b]0;x\\x07.dat: ", 0), 0u)
       << name.errors;
 }
 
