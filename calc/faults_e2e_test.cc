@@ -306,8 +306,14 @@ TEST_F(Faults, HelpOrVersionThatStandardOutputDoesNotTakeFailsWithStatus1) {
        "boltcircle: standard output: Bad file descriptor\n"},
       {"full", ChildRun::Stdout::kFull,
        "boltcircle: standard output: No space left on device\n"},
+#ifdef _WIN32
+      // The Windows runtime words it "Invalid argument".
+      {"a pipe without a reader", ChildRun::Stdout::kBrokenPipe,
+       "boltcircle: standard output: Invalid argument\n"},
+#else
       {"a pipe without a reader", ChildRun::Stdout::kBrokenPipe,
        "boltcircle: standard output: Broken pipe\n"},
+#endif
   };
   for (const char* option : {"--help", "--version"}) {
     for (const auto& c : cases) {
