@@ -1,5 +1,7 @@
 #include "calc/command_line.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 
 #ifndef BOLTCIRCLE_VERSION
@@ -42,18 +44,35 @@ Command parse_command_line(int argc, const char* const* argv) {
   return Command::kUsageError;
 }
 
-int answer_command(Command command, std::FILE* out, std::FILE* errors) {
+namespace {
+
+// `text` on `out`: 0, or kAnswerLostStatus with the reason on `errors`.
+int answer(const char* text, std::FILE* out, std::FILE* errors, bool out_was_closed) {
+  int error = out_was_closed ? EBADF : 0;
+  if (error == 0) {
+    errno = 0;
+    if (std::fputs(text, out) < 0 || std::fflush(out) != 0 || std::ferror(out) != 0)
+      error = errno != 0 ? errno : EIO;
+  }
+  if (error == 0) return 0;
+  std::fputs("boltcircle: standard output: ", errors);
+  std::fputs(std::strerror(error), errors);
+  std::fputs("\n", errors);
+  std::fflush(errors);
+  return kAnswerLostStatus;
+}
+
+}  // namespace
+
+int answer_command(Command command, std::FILE* out, std::FILE* errors,
+                   bool out_was_closed) {
   switch (command) {
     case Command::kRun:
       return -1;
     case Command::kHelp:
-      std::fputs(kHelpText, out);
-      std::fflush(out);
-      return 0;
+      return answer(kHelpText, out, errors, out_was_closed);
     case Command::kVersion:
-      std::fputs(kVersionText, out);
-      std::fflush(out);
-      return 0;
+      return answer(kVersionText, out, errors, out_was_closed);
     case Command::kUsageError:
       std::fputs(kUsageErrorText, errors);
       std::fflush(errors);

@@ -4,7 +4,8 @@
 //
 //   boltcircle              -> kRun
 //   boltcircle --help       -> kHelp: kHelpText on standard output, status 0
-//   boltcircle --version    -> kVersion: "boltcircle 1.0.0\n", status 0
+//   boltcircle --version    -> kVersion: "boltcircle 1.0.0\n", status 0 (1 when
+//                              standard output does not take it)
 //   boltcircle -h           -> kUsageError: kUsageErrorText on standard error,
 //   boltcircle --help x        status 2
 //   boltcircle ""
@@ -28,9 +29,19 @@ extern const char kHelpText[];
 extern const char kVersionText[];
 extern const char kUsageErrorText[];
 
+// The status of a help or version text that standard output does not take.
+inline constexpr int kAnswerLostStatus = 1;
+
 // Writes the answer to kHelp, kVersion or kUsageError and returns the
-// program's status; kRun writes nothing and gives -1.
-int answer_command(Command command, std::FILE* out, std::FILE* errors);
+// program's status; kRun writes nothing and gives -1. The help and the version
+// are the product: when `out` fails, or the program started without standard
+// output (`out_was_closed`, pc::StandardStreams), the reason goes to `errors`
+// and the status is kAnswerLostStatus:
+//   boltcircle --help >&-         -> "boltcircle: standard output: Bad file descriptor"
+//   boltcircle --help >/dev/full  -> "boltcircle: standard output: No space left on
+//   device"
+int answer_command(Command command, std::FILE* out, std::FILE* errors,
+                   bool out_was_closed = false);
 
 }  // namespace calc
 

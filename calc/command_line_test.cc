@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -69,6 +73,39 @@ TEST(CommandLine, AnswersGoToTheirStreamWithTheirStatus) {
     EXPECT_EQ(read_back(errors), c.errors);
     std::fclose(out);
     std::fclose(errors);
+  }
+}
+
+TEST(CommandLine, HelpOrVersionThatStandardOutputDoesNotTakeFailsWithTheReason) {
+#ifdef _WIN32
+  constexpr char kNullDevice[] = "NUL";
+  constexpr bool kFull = false;  // no device on which every write fails
+#else
+  constexpr char kNullDevice[] = "/dev/null";
+  const bool kFull = ::access("/dev/full", W_OK) == 0;
+#endif
+  for (const Command command : {Command::kHelp, Command::kVersion}) {
+    SCOPED_TRACE(static_cast<int>(command));
+    // Closed at the start: the null device in its place takes the text, lost.
+    std::FILE* const null = std::fopen(kNullDevice, "w");
+    std::FILE* const errors = test_support::scratch_file();
+    ASSERT_NE(null, nullptr);
+    ASSERT_NE(errors, nullptr);
+    EXPECT_EQ(answer_command(command, null, errors, true), kAnswerLostStatus);
+    EXPECT_EQ(read_back(errors), "boltcircle: standard output: Bad file descriptor\n");
+    std::fclose(null);
+    std::fclose(errors);
+    if (kFull) {
+      std::FILE* const device = std::fopen("/dev/full", "w");
+      std::FILE* const full_errors = test_support::scratch_file();
+      ASSERT_NE(device, nullptr);
+      ASSERT_NE(full_errors, nullptr);
+      EXPECT_EQ(answer_command(command, device, full_errors), kAnswerLostStatus);
+      EXPECT_EQ(read_back(full_errors),
+                "boltcircle: standard output: No space left on device\n");
+      std::fclose(device);
+      std::fclose(full_errors);
+    }
   }
 }
 

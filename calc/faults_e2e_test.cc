@@ -296,6 +296,38 @@ TEST_F(Faults, AConsoleThatCannotBeWrittenLeavesTheReportAndTheStatus) {
   }
 }
 
+TEST_F(Faults, HelpOrVersionThatStandardOutputDoesNotTakeFailsWithStatus1) {
+  const struct {
+    const char* what;
+    ChildRun::Stdout stdout_as;
+    const char* errors;
+  } cases[] = {
+      {"closed", ChildRun::Stdout::kClosed,
+       "boltcircle: standard output: Bad file descriptor\n"},
+      {"full", ChildRun::Stdout::kFull,
+       "boltcircle: standard output: No space left on device\n"},
+#ifdef _WIN32
+      // The Windows runtime words it "Invalid argument".
+      {"a pipe without a reader", ChildRun::Stdout::kBrokenPipe,
+       "boltcircle: standard output: Invalid argument\n"},
+#else
+      {"a pipe without a reader", ChildRun::Stdout::kBrokenPipe,
+       "boltcircle: standard output: Broken pipe\n"},
+#endif
+  };
+  for (const char* option : {"--help", "--version"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(option) + ", standard output " + c.what);
+      if (c.stdout_as == ChildRun::Stdout::kFull && !test_support::have_full_device())
+        continue;
+      const ChildOutcome outcome =
+          run({.stdout_as = c.stdout_as, .arguments = {option}}, c.errors);
+      EXPECT_EQ(outcome.status, 1);
+      EXPECT_EQ(report(), "");
+    }
+  }
+}
+
 TEST_F(Faults, ClosedStandardInputTakesEveryDefault) {
   const ChildOutcome outcome = run({.answers = "4\n", .stdin_closed = true});
   EXPECT_EQ(outcome.status, 0);

@@ -40,6 +40,15 @@ class Pc {
 // The host's stand-in for the PC, shared by the whole program.
 Pc& host();
 
+// Which standard streams the program started without. Each is open on the
+// null device all the same, so a program that puts its product on one must
+// look here: what it writes there is lost, as to a closed descriptor (EBADF).
+struct StandardStreams {
+  bool input_was_closed = false;
+  bool output_was_closed = false;
+  bool error_was_closed = false;
+};
+
 // Readies the standard streams for a run. A standard descriptor that is
 // closed is opened on the null device, so that the report cannot take its
 // number and receive the dialogue; a console whose reader has gone makes
@@ -47,8 +56,10 @@ Pc& host();
 // and SIGINT, SIGTERM, SIGHUP and SIGQUIT give the terminal back and remove
 // an unfinished report (output_file.h) before they end the program with
 // their own status. On Windows the streams are also put in binary mode: the
-// program writes its own CR LF line ends.
-void prepare_standard_streams();
+// program writes its own CR LF line ends. Returns which streams were closed.
+//
+//   boltcircle-plot REPORT - >&-   -> {.output_was_closed = true}
+StandardStreams prepare_standard_streams();
 
 // Gives the terminal back at the end of a run whose last line is complete:
 // the terminal's own attributes, the cursor at the start of a fresh line.

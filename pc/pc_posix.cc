@@ -88,12 +88,23 @@ class PosixDevices final : public HostDevices {
 
 }  // namespace
 
-void prepare_standard_streams() {
-  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+StandardStreams prepare_standard_streams() {
+  StandardStreams streams;
+  const struct {
+    int fd;
+    bool& was_closed;
+  } standard[] = {{STDIN_FILENO, streams.input_was_closed},
+                  {STDOUT_FILENO, streams.output_was_closed},
+                  {STDERR_FILENO, streams.error_was_closed}};
+  for (const auto& s : standard) {
     // open() takes the lowest free number: this very one.
-    if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) ::open("/dev/null", O_RDWR);
+    if (::fcntl(s.fd, F_GETFD) == -1 && errno == EBADF) {
+      s.was_closed = true;
+      ::open("/dev/null", O_RDWR);
+    }
   }
   install_signal_cleanup();
+  return streams;
 }
 
 namespace {

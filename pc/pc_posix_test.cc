@@ -1,6 +1,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -84,6 +86,33 @@ TEST(PosixPc, ScreenCallsDriveATerminalWithControlSequencesAndGiveItBack) {
 
   ::close(terminal);
   ::close(master);
+}
+
+TEST(PosixPc, StandardStreamsClosedAtTheStartAreToldAndTakeTheNullDevice) {
+  struct stat null_device {};
+  ASSERT_EQ(::stat("/dev/null", &null_device), 0);
+  for (const int closed : {-1, STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    SCOPED_TRACE(closed);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (closed >= 0) ::close(closed);
+      const StandardStreams streams = prepare_standard_streams();
+      const bool told = streams.input_was_closed == (closed == STDIN_FILENO) &&
+                        streams.output_was_closed == (closed == STDOUT_FILENO) &&
+                        streams.error_was_closed == (closed == STDERR_FILENO);
+      struct stat now {};
+      const bool on_null =
+          closed < 0 || (::fstat(closed, &now) == 0 &&
+                         now.st_rdev == null_device.st_rdev && S_ISCHR(now.st_mode));
+      ::_exit(told ? (on_null ? 0 : 2) : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "1: not told which was closed; 2: not the null device";
+  }
 }
 
 TEST(PosixPc, ClockCountsMillisecondsFromProgramStart) {

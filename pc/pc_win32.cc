@@ -206,17 +206,23 @@ Win32Pc& win32_host() {
 // add a CR of its own before each LF, and would take a ^Z in the answers for
 // the end of input. A standard stream without a handle is opened on the null
 // device, so that the report cannot take its descriptor.
-void prepare_standard_streams() {
+StandardStreams prepare_standard_streams() {
+  StandardStreams closed;
   const struct {
     std::FILE* stream;
     const char* mode;
-  } streams[] = {{stdin, "rb"}, {stdout, "wb"}, {stderr, "wb"}};
+    bool& was_closed;
+  } streams[] = {{stdin, "rb", closed.input_was_closed},
+                 {stdout, "wb", closed.output_was_closed},
+                 {stderr, "wb", closed.error_was_closed}};
   for (const auto& s : streams) {
     if (::_get_osfhandle(::_fileno(s.stream)) == -1) {
+      s.was_closed = true;
       std::freopen("NUL", s.mode, s.stream);
     }
     ::_setmode(::_fileno(s.stream), _O_BINARY);
   }
+  return closed;
 }
 
 Pc& host() {

@@ -1,5 +1,6 @@
 #include "plot/command.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <system_error>
 
 #include "pc/output_file.h"
+#include "pc/shown_text.h"
 #include "plot/report_reader.h"
 #include "plot/svg_drawing.h"
 
@@ -47,9 +49,11 @@ constexpr char kUsage[] =
     "Exit status:\n"
     "  0  the drawing was written\n"
     "  1  the report could not be read or is not a report (the line and what\n"
-    "     was expected are on standard error), or the drawing could not be\n"
-    "     written\n"
+    "     was expected are on standard error; no report is longer than\n"
+    "     31382937 bytes), or the drawing, or this text, could not be written\n"
     "  2  a wrong argument\n";
+
+static_assert(kLongestReport == 31'382'937, "the usage above names the longest report");
 
 struct Options {
   Scale scale = Scale::kPage;
@@ -68,12 +72,10 @@ class Command {
     for (std::size_t i = 0; i < args.size(); ++i) {
       const std::string_view arg = args[i];
       if (!options_ended && arg == "--help") {
-        std::fputs(kUsage, streams_.out);
-        return finish_output();
+        return write_output(kUsage);
       }
       if (!options_ended && arg == "--version") {
-        std::fprintf(streams_.out, "%s %s\n", kProgram, BOLTCIRCLE_VERSION);
-        return finish_output();
+        return write_output(std::string(kProgram) + " " + BOLTCIRCLE_VERSION + "\n");
       }
       if (!options_ended && (arg == "--unit" || arg.starts_with("--unit="))) {
         std::string_view unit;
@@ -97,7 +99,7 @@ class Command {
         continue;
       }
       if (!options_ended && arg.size() > 1 && arg.front() == '-')
-        return usage_error("unknown option " + std::string(arg));
+        return usage_error("unknown option " + pc::shown_text(arg));
       if (files == 2) return usage_error("at most two files, REPORT and SVG");
       (files++ == 0 ? options.report : options.drawing.emplace()) = arg;
     }
@@ -116,29 +118,24 @@ class Command {
     ReadError error;
     const std::optional<Report> report = read_report(text, error);
     if (!report) {
-      message(options.report + ": line " + std::to_string(error.line) + ": " +
-              error.message);
+      message(shown_report(options.report) + ": line " + std::to_string(error.line) +
+              ": " + error.message);
       return kFailed;
     }
     const std::optional<std::string> svg = draw_svg(*report, options.scale);
     if (!svg) {
-      message(options.report + ": the drawing reaches beyond the range of numbers");
+      message(shown_report(options.report) +
+              ": the drawing reaches beyond the range of numbers");
       return kFailed;
     }
-    if (*options.drawing == kStandardStream) {
-      if (std::fwrite(svg->data(), 1, svg->size(), streams_.out) != svg->size() ||
-          std::fflush(streams_.out) != 0) {
-        message(std::string("standard output: ") + std::strerror(errno));
-        return kFailed;
-      }
-      return kDrawn;
-    }
+    if (*options.drawing == kStandardStream) return write_output(*svg);
     // Checked before the rename, which would put the drawing in the report's
     // place: "boltcircle-plot plan.SVG" draws plan.SVG onto itself.
     std::error_code unknown;
     if (options.report != kStandardStream &&
         fs::equivalent(options.report, *options.drawing, unknown)) {
-      message(*options.drawing + ": is the report itself; name another SVG");
+      message(pc::shown_text(*options.drawing) +
+              ": is the report itself; name another SVG");
       return kFailed;
     }
     return write_drawing(*options.drawing, *svg) ? kDrawn : kFailed;
@@ -161,7 +158,7 @@ class Command {
     if (error == 0) error = file.write(bytes);
     if (error == 0) error = file.commit();
     if (error != 0) {
-      message(path + ": " + std::strerror(error));
+      message(pc::shown_text(path) + ": " + std::strerror(error));
       return false;
     }
     return true;
@@ -169,28 +166,58 @@ class Command {
 
   bool read_all(const std::string& name, std::string& text) {
     const bool standard = name == kStandardStream;
-    std::FILE* file = standard ? streams_.in : std::fopen(name.c_str(), "rb");
-    const char* shown = standard ? "standard input" : name.c_str();
+    // A standard input that was closed reads as the null device: no report,
+    // but no empty one either.
+    std::FILE* file = nullptr;
+    int open_error = EBADF;
+    if (!standard) {
+      file = std::fopen(name.c_str(), "rb");
+      open_error = errno;
+    } else if (!streams_.in_was_closed) {
+      file = streams_.in;
+    }
+    const std::string shown = shown_report(name);
     if (file == nullptr) {
-      message(std::string(shown) + ": " + std::strerror(errno));
+      message(shown + ": " + std::strerror(open_error));
       return false;
     }
+    // One byte beyond the longest report is enough for read_report to refuse
+    // the text: /dev/zero is read no further.
     char block[65536];
     std::size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
+    while (text.size() <= kLongestReport &&
+           (got = std::fread(block, 1,
+                             std::min(sizeof block, kLongestReport + 1 - text.size()),
+                             file)) > 0)
+      text.append(block, got);
     const bool failed = std::ferror(file) != 0;
     const int cause = errno;
     if (!standard) std::fclose(file);
     if (failed) {
-      message(std::string(shown) + ": " + std::strerror(cause));
+      message(shown + ": " + std::strerror(cause));
       return false;
     }
     return true;
   }
 
-  int finish_output() {
-    if (std::fflush(streams_.out) != 0 || std::ferror(streams_.out) != 0) return kFailed;
-    return kDrawn;
+  // The report as messages name it.
+  static std::string shown_report(const std::string& name) {
+    return name == kStandardStream ? "standard input" : pc::shown_text(name);
+  }
+
+  // `bytes` on standard output, where they are the product: a closed or
+  // failing standard output fails the command, as any lost drawing does.
+  int write_output(std::string_view bytes) {
+    int error = streams_.out_was_closed ? EBADF : 0;
+    if (error == 0) {
+      errno = 0;
+      if (std::fwrite(bytes.data(), 1, bytes.size(), streams_.out) != bytes.size() ||
+          std::fflush(streams_.out) != 0 || std::ferror(streams_.out) != 0)
+        error = errno != 0 ? errno : EIO;
+    }
+    if (error == 0) return kDrawn;
+    message(std::string("standard output: ") + std::strerror(error));
+    return kFailed;
   }
 
   int usage_error(const std::string& text) {

@@ -12,8 +12,11 @@
 // Exit statuses:
 //   0  the drawing was written; --help and --version
 //   1  the report cannot be read or is no report ("KESTRAMO.DAT: line 4:
-//      expected ..."), or the drawing cannot be written or would be the
-//      report itself; no drawing is left
+//      expected ...", or longer than kLongestReport), or the drawing cannot
+//      be written or would be the report itself; no drawing is left. Also
+//      help, version or a drawing that standard output does not take:
+//      "standard output: Bad file descriptor" (closed), "No space left on
+//      device", "Broken pipe"
 //   2  a usage error: an unknown option, a --unit other than mm or in, more
 //      than two files
 
@@ -35,6 +38,12 @@ struct Streams {
   std::FILE* in;
   std::FILE* out;
   std::FILE* err;
+  // Whether the program started without standard input or output, which are
+  // then the null device (pc::prepare_standard_streams): a report read from
+  // it, or a drawing, help or version written to it, fails with "Bad file
+  // descriptor".
+  bool in_was_closed = false;
+  bool out_was_closed = false;
 };
 
 // Runs the command with `args` (without the program's name), messages going to

@@ -192,6 +192,45 @@ TEST_F(CommandTest, ADrawingThatCannotBeWrittenLeavesNoFile) {
   }
 }
 
+TEST_F(CommandTest, StandardStreamsClosedAtTheStartAreNoReportAndTakeNoProduct) {
+  write_file(calc::kReportName, test_support::report_text({}));
+  const struct {
+    std::vector<const char*> args;
+    const char* message;
+  } kCases[] = {
+      {{"--help"}, "boltcircle-plot: standard output: Bad file descriptor\n"},
+      {{"--version"}, "boltcircle-plot: standard output: Bad file descriptor\n"},
+      {{"KESTRAMO.DAT", "-"}, "boltcircle-plot: standard output: Bad file descriptor\n"},
+      {{"-", "drawing.svg"}, "boltcircle-plot: standard input: Bad file descriptor\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.message);
+    // The streams stand on the null device's place: what reaches them is lost.
+    std::FILE* in = test_support::scratch_file();
+    std::FILE* out = test_support::scratch_file();
+    std::FILE* err = test_support::scratch_file();
+    std::fputs(test_support::report_text({}).c_str(), in);
+    std::rewind(in);
+    EXPECT_EQ(run_command(c.args, {.in = in,
+                                   .out = out,
+                                   .err = err,
+                                   .in_was_closed = true,
+                                   .out_was_closed = true}),
+              kFailed);
+    EXPECT_EQ(contents(err), c.message);
+    std::fclose(in);
+    std::fclose(out);
+    std::fclose(err);
+  }
+  EXPECT_EQ(files(), std::vector<std::string>{calc::kReportName});
+  // A closed standard output is nothing to a drawing that goes to a file.
+  std::FILE* err = test_support::scratch_file();
+  EXPECT_EQ(run_command(std::vector<const char*>{}, {stdin, stdout, err, true, true}),
+            kDrawn);
+  EXPECT_EQ(contents(err), "");
+  std::fclose(err);
+}
+
 TEST_F(CommandTest, HelpVersionAndUsageErrors) {
   EXPECT_EQ(run({"--help"}), kDrawn);
   EXPECT_TRUE(out_.starts_with("Usage: boltcircle-plot [--unit mm|in] [REPORT [SVG]]\n"));
@@ -219,6 +258,41 @@ TEST_F(CommandTest, HelpVersionAndUsageErrors) {
     EXPECT_EQ(out_, "");
   }
   EXPECT_TRUE(files().empty());
+}
+
+TEST_F(CommandTest, MessagesShowTheGivenNamesAndArgumentsWithControlsEscaped) {
+  write_file(calc::kReportName, test_support::report_text({}));
+#ifndef _WIN32
+  write_file("empty\a.dat", "");
+#endif
+  const struct {
+    std::vector<const char*> args;
+    int status;
+    const char* message_start;  // then the reason, which the host words
+  } kCases[] = {
+      {{"--\x1b[2J"}, kUsageError, "boltcircle-plot: unknown option --\\x1b[2J; usage: "},
+      {{"-\xc2\x9b"
+        "31m"},
+       kUsageError,
+       "boltcircle-plot: unknown option -\\xc2\\x9b31m; "},
+      {{"\x1b]0;title\x07.dat"}, kFailed, "boltcircle-plot: \\x1b]0;title\\x07.dat: "},
+      {{"Flansch_\xc3\xa4.dat"}, kFailed, "boltcircle-plot: Flansch_\xc3\xa4.dat: "},
+      {{"bad\xff\r.dat"}, kFailed, "boltcircle-plot: bad\\xff\\x0d.dat: "},
+#ifndef _WIN32  // where a name may hold controls
+      {{"empty\a.dat"}, kFailed, "boltcircle-plot: empty\\x07.dat: line 1: expected "},
+#endif
+      {{"KESTRAMO.DAT", "no\x1b[Kdir/d.svg"},
+       kFailed,
+       "boltcircle-plot: no\\x1b[Kdir/d.svg: "},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.message_start);
+    EXPECT_EQ(run(c.args), c.status);
+    EXPECT_TRUE(err_.starts_with(c.message_start)) << err_;
+    EXPECT_EQ(err_.find('\x1b'), std::string::npos) << err_;
+    EXPECT_EQ(err_.find('\r'), std::string::npos) << err_;
+    EXPECT_EQ(err_.find('\n'), err_.size() - 1) << err_;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // boltcircle-plot: draws a boltcircle report as an SVG picture.
 
 #include <cstdio>
+#include <new>
 #include <span>
 
 #include "pc/pc.h"
@@ -9,8 +10,18 @@
 int main(int argc, char** argv) {
   // Binary streams on Windows, so that an SVG and every message end their
   // lines as they are written.
-  pc::prepare_standard_streams();
+  const pc::StandardStreams standard = pc::prepare_standard_streams();
   const std::span<const char* const> args(
       argv + (argc > 0 ? 1 : 0), argc > 0 ? static_cast<std::size_t>(argc - 1) : 0);
-  return plot::run_command(args, {stdin, stdout, stderr});
+  try {
+    return plot::run_command(args, {.in = stdin,
+                                    .out = stdout,
+                                    .err = stderr,
+                                    .in_was_closed = standard.input_was_closed,
+                                    .out_was_closed = standard.output_was_closed});
+  } catch (const std::bad_alloc&) {
+    // A failure like any other, not an abort; no drawing was written.
+    std::fputs("boltcircle-plot: out of memory\n", stderr);
+    return plot::kFailed;
+  }
 }

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "plot/report_reader.h"
 #include "plot/svg_drawing.h"
 #include "testing/svg_read_back.h"
+#include "testing/test_reports.h"
 
 namespace plot {
 namespace {
@@ -84,6 +87,120 @@ TEST_F(PlotEndToEndTest, ExitStatusesOfTheProgram) {
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.console, "boltcircle-plot 1.0.0\n");
 }
+
+TEST_F(PlotEndToEndTest, MessagesShowTheArgumentsWithControlsEscaped) {
+  const ChildOutcome option =
+      run_unchecked(BOLTCIRCLE_PLOT_PATH, {.arguments = {"-\x1b[2J"}});
+  EXPECT_EQ(option.status, 2);
+  EXPECT_EQ(option.errors,
+            "boltcircle-plot: unknown option -\\x1b[2J; usage: boltcircle-plot [--unit "
+            "mm|in] [REPORT [SVG]]\n");
+  // ASCII controls alone: a Windows command line gives other bytes in its
+  // own code page.
+  const ChildOutcome name =
+      run_unchecked(BOLTCIRCLE_PLOT_PATH, {.arguments = {"\x1b[2J\x1b]0;x\a.dat"}});
+  EXPECT_EQ(name.status, 1);
+  EXPECT_EQ(name.errors.rfind("boltcircle-plot: \\x1b[2J\\x1b]0;x\\x07.dat: ", 0), 0u)
+      << name.errors;
+}
+
+TEST_F(PlotEndToEndTest, AProductThatStandardOutputDoesNotTakeFailsWithStatus1) {
+  run_calculator(kSessionAnswers);
+  using test_support::ChildRun;
+  const struct {
+    const char* what;
+    ChildRun::Stdout stdout_as;
+    const char* reason;  // nullptr: the host's own words
+  } kOutputs[] = {
+      {"closed", ChildRun::Stdout::kClosed, "Bad file descriptor"},
+      {"full", ChildRun::Stdout::kFull, "No space left on device"},
+#ifdef _WIN32
+      {"a pipe without a reader", ChildRun::Stdout::kBrokenPipe, nullptr},
+#else
+      {"a pipe without a reader", ChildRun::Stdout::kBrokenPipe, "Broken pipe"},
+#endif
+  };
+  const std::vector<std::string> kProducts[] = {
+      {"--help"}, {"--version"}, {"KESTRAMO.DAT", "-"}, {"--unit", "mm", "-", "-"}};
+  for (const std::vector<std::string>& args : kProducts) {
+    for (const auto& c : kOutputs) {
+      SCOPED_TRACE(args.front() + ", standard output " + c.what);
+      if (c.stdout_as == ChildRun::Stdout::kFull && !test_support::have_full_device())
+        continue;
+      ChildRun setup = {.stdout_as = c.stdout_as, .arguments = args};
+      if (args.back() == "-") setup.answers = report();
+      const ChildOutcome outcome = run_unchecked(BOLTCIRCLE_PLOT_PATH, setup);
+      EXPECT_TRUE(outcome.exited);
+      EXPECT_EQ(outcome.status, 1);
+      const std::string start = "boltcircle-plot: standard output: ";
+      EXPECT_EQ(outcome.errors.substr(0, start.size()), start);
+      if (c.reason != nullptr) {
+        EXPECT_EQ(outcome.errors, start + c.reason + "\n");
+      }
+      EXPECT_EQ(outcome.errors.find('\n'), outcome.errors.size() - 1) << outcome.errors;
+    }
+  }
+  EXPECT_FALSE(fs::exists(work() / "KESTRAMO.SVG"));
+}
+
+// Whether the programs run under AddressSanitizer, whose shadow memory takes
+// more address space than any limit a test would set.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
+constexpr char kTooLong[] =
+    "expected the end of the file, found more than any report holds (31382937 bytes)\n";
+
+TEST_F(PlotEndToEndTest, InputLongerThanAnyReportIsRefusedAtItsLine) {
+  // The longest report with one row more, as a file and on standard input.
+  const std::string longest = test_support::longest_report_text();
+  ASSERT_EQ(longest.size(), kLongestReport);
+  const std::string too_long =
+      longest + longest.substr(longest.rfind("\r\n", longest.size() - 3) + 2);
+  std::ofstream(report_path(), std::ios::binary) << too_long;
+  EXPECT_EQ(
+      run_plot({}, std::string("boltcircle-plot: KESTRAMO.DAT: line 32778: ") + kTooLong)
+          .status,
+      1);
+  EXPECT_FALSE(fs::exists(work() / "KESTRAMO.SVG"));
+  EXPECT_EQ(
+      run_checked(BOLTCIRCLE_PLOT_PATH, {.answers = too_long, .arguments = {"-"}},
+                  std::string("boltcircle-plot: standard input: line 32778: ") + kTooLong)
+          .status,
+      1);
+}
+
+#ifndef _WIN32
+TEST_F(PlotEndToEndTest, AnEndlessInputIsReadNoFurtherThanTheLongestReport) {
+  // An input read to its end would exhaust 128 MiB of address space and end
+  // in "out of memory"; one read no further than the bound is refused.
+  test_support::ChildRun endless = {.arguments = {"/dev/zero", "zero.svg"}};
+  if (!kSanitized) endless.address_space_limit = std::uint64_t{128} << 20;
+  EXPECT_EQ(run_checked(BOLTCIRCLE_PLOT_PATH, endless,
+                        std::string("boltcircle-plot: /dev/zero: line 1: ") + kTooLong)
+                .status,
+            1);
+  EXPECT_FALSE(fs::exists(work() / "zero.svg"));
+}
+
+TEST_F(PlotEndToEndTest, RunningOutOfMemoryIsAFailureNotAnAbort) {
+  if (kSanitized)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory needs more address space";
+  // 24 MiB: room for the program, not for the 31 MB of the longest report.
+  const ChildOutcome outcome =
+      run_checked(BOLTCIRCLE_PLOT_PATH,
+                  {.arguments = {"/dev/zero", "zero.svg"},
+                   .address_space_limit = std::uint64_t{24} << 20},
+                  "boltcircle-plot: out of memory\n");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_FALSE(fs::exists(work() / "zero.svg"));
+}
+#endif
 
 #if PLOT_HAVE_PNG
 using test_support::colour;

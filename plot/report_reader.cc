@@ -220,6 +220,13 @@ std::optional<double> parse_report_number(std::string_view text) {
 }
 
 std::optional<Report> read_report(std::string_view text, ReadError& error) {
+  if (text.size() > kLongestReport) {
+    const std::string_view within = text.substr(0, kLongestReport);
+    error.line = 1 + static_cast<int>(std::count(within.begin(), within.end(), '\n'));
+    error.message = "expected the end of the file, found more than any report holds (" +
+                    std::to_string(kLongestReport) + " bytes)";
+    return std::nullopt;
+  }
   return Reader(text, error).read();
 }
 

@@ -37,11 +37,17 @@
 //                                           line 7: expected "Y offset of bolt circle
 //                                           center = " and a number, found the end
 //                                           of the file
+//   more than kLongestReport (31382937) bytes, at the line of the first byte
+//   beyond them:                            line 32778: expected the end of the
+//                                           file, found more than any report
+//                                           holds (31382937 bytes)
 // The text found is quoted with bytes outside printable ASCII written as \xNN.
 
 #ifndef PLOT_REPORT_READER_H_
 #define PLOT_REPORT_READER_H_
 
+#include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -74,12 +80,45 @@ struct Report {
 // The most rows a report can hold: hole numbers are 16-bit.
 inline constexpr int kMostHoles = 32767;
 
+// The widest number boltcircle writes, "%.4lf" of -DBL_MAX: the sign, 309
+// digits, the point and four decimals.
+inline constexpr std::size_t kWidestReportNumber =
+    1 + (std::numeric_limits<double>::max_exponent10 + 1) + 1 + 4;
+static_assert(kWidestReportNumber == 315);
+
+// The longest head: its ten lines' own text, six numbers of the widest and a
+// CR LF for each line.
+inline constexpr std::size_t kLongestHead =
+    std::char_traits<char>::length("Kestramond specification:") +
+    std::char_traits<char>::length("Radius of bolt circle = ") +
+    std::char_traits<char>::length("Bolt hole diameter = ") +
+    std::char_traits<char>::length("Spacing between hole edges = ") +
+    std::char_traits<char>::length("Angular offset of first hole = ") +
+    std::char_traits<char>::length(" deg") +
+    std::char_traits<char>::length("X offset of bolt circle center = ") +
+    std::char_traits<char>::length("Y offset of bolt circle center = ") +
+    std::char_traits<char>::length("HOLE       ANGLE     X-COORD     Y-COORD") +
+    6 * kWidestReportNumber + std::size_t{10} * 2;
+
+// The longest rows, "%4d  %10.4lf  %10.4lf  %10.4lf" and CR LF for each hole
+// up to kMostHoles, with three numbers of the widest: hole numbers 1 to 9999
+// are padded to 4 characters, 10000 and up take 5.
+inline constexpr std::size_t kLongestRows =
+    static_cast<std::size_t>(kMostHoles) * (3 * (2 + kWidestReportNumber) + 2) +
+    std::size_t{9999} * 4 + static_cast<std::size_t>(kMostHoles - 9999) * 5;
+
+// The longest report boltcircle can write, in bytes: a text longer than this
+// is no report, and a reader need not take in more than one byte beyond it.
+inline constexpr std::size_t kLongestReport = kLongestHead + kLongestRows;
+static_assert(kLongestReport == 31'382'937);
+
 struct ReadError {
   int line = 0;         // from 1
   std::string message;  // "expected ..., found ..."
 };
 
-// The report in `text`, or nothing with `error` set.
+// The report in `text`, or nothing with `error` set. A text longer than
+// kLongestReport is refused before any of its lines is read.
 std::optional<Report> read_report(std::string_view text, ReadError& error);
 
 // "-0.0000" -> -0.0, "12.5000" -> 12.5; nothing for any other form ("1.5",

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "testing/test_reports.h"
@@ -227,6 +228,44 @@ TEST(ReportReaderTest, ParsesOnlyTheReportsNumbers) {
   }
   // Beyond the range of a double: no value a report can hold.
   EXPECT_FALSE(parse_report_number(std::string(400, '9') + ".0000"));
+}
+
+TEST(ReportReaderTest, TheLongestReportIsReadAndOneByteMoreIsRefused) {
+  // The bound is the writer's: its widest head and rows are exactly as long.
+  EXPECT_EQ(test_support::widest_head_text().size(), kLongestHead);
+  EXPECT_EQ(test_support::widest_rows_text().size(), kLongestRows);
+  const std::string longest = test_support::longest_report_text();
+  ASSERT_EQ(longest.size(), kLongestReport);
+  // Every row of the widest, its numbers the writer's widest.
+  const std::string last_row =
+      longest.substr(longest.rfind("\r\n", longest.size() - 3) + 2);
+  EXPECT_EQ(last_row.size(), 5 + 3 * (2 + kWidestReportNumber) + 2);
+
+  ReadError error;
+  const std::optional<Report> report = read_report(longest, error);
+  ASSERT_TRUE(report) << error.line << ": " << error.message;
+  EXPECT_EQ(report->holes.size(), static_cast<std::size_t>(kMostHoles));
+  EXPECT_EQ(report->radius.text.size(), kWidestReportNumber);
+  EXPECT_EQ(report->holes.back().y.value, -std::numeric_limits<double>::max());
+
+  const struct {
+    const char* what;
+    std::string text;
+    int line;
+  } kCases[] = {
+      {"one byte more", longest + "\r", 32778},
+      {"one byte more in the last row", longest.substr(0, longest.size() - 2) + " \r\n",
+       32777},
+      {"the same length without line ends", std::string(kLongestReport + 1, '\0'), 1},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(read_report(c.text, error));
+    EXPECT_EQ(error.line, c.line);
+    EXPECT_EQ(error.message,
+              "expected the end of the file, found more than any report holds (31382937 "
+              "bytes)");
+  }
 }
 
 }  // namespace

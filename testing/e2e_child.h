@@ -53,7 +53,7 @@ inline constexpr char kNoHoles[] = "\r\nERROR: THE NUMBER OF HOLES MUST NOT BE 0
 // root on POSIX.
 inline constexpr unsigned kNobody = 65534;
 
-inline constexpr std::uint64_t kNoFileSizeLimit = UINT64_MAX;
+inline constexpr std::uint64_t kNoFileSizeLimit = UINT64_MAX;  // nor other limit
 
 struct ChildRun {
   enum class Stdout {
@@ -75,6 +75,9 @@ struct ChildRun {
   // The largest file the program may write, in bytes (RLIMIT_FSIZE, with
   // SIGXFSZ at its default); POSIX only.
   std::uint64_t file_size_limit = kNoFileSizeLimit;
+  // The most address space the program may take, in bytes (RLIMIT_AS, as a
+  // shell's ulimit -v sets it); POSIX only.
+  std::uint64_t address_space_limit = kNoFileSizeLimit;
   // A signal sent to the program `signal_after` its start; 0 for none. POSIX
   // only. A signal that dumps a core dumps none.
   int signal = 0;

@@ -112,6 +112,11 @@ ChildOutcome run_program(const char* program, const ChildRun& run) {
       // the program unless it sees to it.
       ::signal(SIGXFSZ, SIG_DFL);
     }
+    if (run.address_space_limit != kNoFileSizeLimit) {
+      const rlimit limit{static_cast<rlim_t>(run.address_space_limit),
+                         static_cast<rlim_t>(run.address_space_limit)};
+      if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(126);
+    }
     ::execv(program, const_cast<char* const*>(argv.data()));
     ::_exit(127);
   }

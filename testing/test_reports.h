@@ -8,7 +8,9 @@
 #define TESTING_TEST_REPORTS_H_
 
 #include <cstdio>
+#include <limits>
 #include <string>
+#include <string_view>
 
 #include "calc/geometry.h"
 #include "calc/report.h"
@@ -22,10 +24,13 @@ namespace test_support {
 inline constexpr calc::BoltCircle kSession = {
     .holes = 8, .radius = 2.5, .angular_offset = 22.5, .x_offset = -1.0};
 
-inline std::string report_text(const calc::BoltCircle& circle) {
+// The report of `circle` with `layout`, which need not be the circle's own:
+//   report_text({.holes = 0, .radius = -DBL_MAX}, {.step = 0, .spacing = -DBL_MAX})
+inline std::string report_text(const calc::BoltCircle& circle,
+                               const calc::Layout& layout) {
   std::FILE* file = scratch_file();
   if (file == nullptr) return {};
-  calc::write_report(file, circle, calc::layout(circle));
+  calc::write_report(file, circle, layout);
   std::rewind(file);
   std::string text;
   char block[4096];
@@ -33,6 +38,40 @@ inline std::string report_text(const calc::BoltCircle& circle) {
   while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
   std::fclose(file);
   return text;
+}
+
+inline std::string report_text(const calc::BoltCircle& circle) {
+  return report_text(circle, calc::layout(circle));
+}
+
+// The longest report, every line as wide as the report writer writes that
+// line: the head of a circle whose six numbers are all -DBL_MAX, then the rows
+// of 32767 holes whose angle, X and Y are -DBL_MAX (a radius of 0 keeps them
+// there). No one circle's report is as long: a radius of -DBL_MAX would take
+// its holes beyond the range of a double.
+inline std::string widest_head_text() {
+  constexpr double kLowest = -std::numeric_limits<double>::max();
+  return report_text({.holes = 0,
+                      .radius = kLowest,
+                      .hole_diameter = kLowest,
+                      .angular_offset = kLowest,
+                      .x_offset = kLowest,
+                      .y_offset = kLowest},
+                     {.step = 0, .spacing = kLowest});
+}
+inline std::string widest_rows_text() {
+  constexpr double kLowest = -std::numeric_limits<double>::max();
+  const std::string report = report_text({.holes = 32767,
+                                          .radius = 0,
+                                          .angular_offset = kLowest,
+                                          .x_offset = kLowest,
+                                          .y_offset = kLowest});
+  constexpr std::string_view kColumnHeads = "Y-COORD\r\n\r\n";
+  const std::size_t heads = report.find(kColumnHeads);
+  return heads == std::string::npos ? "" : report.substr(heads + kColumnHeads.size());
+}
+inline std::string longest_report_text() {
+  return widest_head_text() + widest_rows_text();
 }
 
 // `text` with its first `from` replaced by `to`.
