@@ -127,17 +127,24 @@ TEST_F(Boltcircle, OptionsAnswerAtOnceAndTouchNeitherScreenNorReport) {
        2,
        false,
        "",
-       "boltcircle: unknown argument; usage: boltcircle [--help | --version]\n"},
+       "boltcircle: unknown argument \"-h\"; usage: boltcircle [--help | --version]\n"},
       {{"--help", "--version"},
        2,
        false,
        "",
-       "boltcircle: unknown argument; usage: boltcircle [--help | --version]\n"},
+       "boltcircle: unknown argument \"--version\"; usage: boltcircle [--help | "
+       "--version]\n"},
       {{""},
        2,
        false,
        "",
-       "boltcircle: unknown argument; usage: boltcircle [--help | --version]\n"},
+       "boltcircle: unknown argument \"\"; usage: boltcircle [--help | --version]\n"},
+      {{"\x1b[2J"},
+       2,
+       false,
+       "",
+       "boltcircle: unknown argument \"\\x1b[2J\"; usage: boltcircle [--help | "
+       "--version]\n"},
   };
   const std::string earlier = "an earlier report\r\n";
   for (const auto& c : cases) {

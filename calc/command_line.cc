@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "pc/shown_text.h"
+
 #ifndef BOLTCIRCLE_VERSION
 #error "BOLTCIRCLE_VERSION, the project's version, comes from calc/CMakeLists.txt"
 #endif
@@ -32,8 +34,16 @@ const char kHelpText[] =
 
 const char kVersionText[] = "boltcircle " BOLTCIRCLE_VERSION "\n";
 
-const char kUsageErrorText[] =
-    "boltcircle: unknown argument; usage: boltcircle [--help | --version]\n";
+std::string usage_error_text(std::string_view unknown) {
+  return "boltcircle: unknown argument \"" + pc::shown_text(unknown) +
+         "\"; usage: boltcircle [--help | --version]\n";
+}
+
+const char* unknown_argument(int argc, const char* const* argv) {
+  if (argc <= 1) return nullptr;
+  if (parse_command_line(2, argv) == Command::kUsageError) return argv[1];
+  return argc > 2 ? argv[2] : nullptr;
+}
 
 Command parse_command_line(int argc, const char* const* argv) {
   if (argc <= 1) return Command::kRun;
@@ -65,7 +75,7 @@ int answer(const char* text, std::FILE* out, std::FILE* errors, bool out_was_clo
 }  // namespace
 
 int answer_command(Command command, std::FILE* out, std::FILE* errors,
-                   bool out_was_closed) {
+                   bool out_was_closed, std::string_view unknown) {
   switch (command) {
     case Command::kRun:
       return -1;
@@ -74,7 +84,7 @@ int answer_command(Command command, std::FILE* out, std::FILE* errors,
     case Command::kVersion:
       return answer(kVersionText, out, errors, out_was_closed);
     case Command::kUsageError:
-      std::fputs(kUsageErrorText, errors);
+      std::fputs(usage_error_text(unknown).c_str(), errors);
       std::fflush(errors);
       return kUsageErrorStatus;
   }

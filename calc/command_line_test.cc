@@ -20,27 +20,44 @@ TEST(CommandLine, NoArgumentsRunAndOnlyTheTwoOptionsAlone) {
   struct Case {
     std::vector<const char*> argv;
     Command command;
+    const char* unknown;  // the argument a usage error names
   };
   for (const Case& c : {
-           Case{{"boltcircle"}, Command::kRun},
-           Case{{}, Command::kRun},  // argc 0: no name either
-           Case{{"boltcircle", "--help"}, Command::kHelp},
-           Case{{"boltcircle", "--version"}, Command::kVersion},
-           Case{{"boltcircle", "-h"}, Command::kUsageError},
-           Case{{"boltcircle", "--HELP"}, Command::kUsageError},
-           Case{{"boltcircle", "--help="}, Command::kUsageError},
-           Case{{"boltcircle", ""}, Command::kUsageError},
-           Case{{"boltcircle", "--"}, Command::kUsageError},
-           Case{{"boltcircle", "KESTRAMO.DAT"}, Command::kUsageError},
-           Case{{"boltcircle", "--help", "--version"}, Command::kUsageError},
-           Case{{"boltcircle", "--version", "x"}, Command::kUsageError},
+           Case{{"boltcircle"}, Command::kRun, nullptr},
+           Case{{}, Command::kRun, nullptr},  // argc 0: no name either
+           Case{{"boltcircle", "--help"}, Command::kHelp, nullptr},
+           Case{{"boltcircle", "--version"}, Command::kVersion, nullptr},
+           Case{{"boltcircle", "-h"}, Command::kUsageError, "-h"},
+           Case{{"boltcircle", "--HELP"}, Command::kUsageError, "--HELP"},
+           Case{{"boltcircle", "--help="}, Command::kUsageError, "--help="},
+           Case{{"boltcircle", ""}, Command::kUsageError, ""},
+           Case{{"boltcircle", "--"}, Command::kUsageError, "--"},
+           Case{{"boltcircle", "KESTRAMO.DAT"}, Command::kUsageError, "KESTRAMO.DAT"},
+           Case{{"boltcircle", "--help", "--version"}, Command::kUsageError, "--version"},
+           Case{{"boltcircle", "--version", "x"}, Command::kUsageError, "x"},
+           Case{{"boltcircle", "y", "x"}, Command::kUsageError, "y"},
        }) {
     std::string shown;
     for (const char* arg : c.argv) shown += std::string(" '") + arg + "'";
     SCOPED_TRACE(shown);
-    EXPECT_EQ(parse_command_line(static_cast<int>(c.argv.size()), c.argv.data()),
-              c.command);
+    const int argc = static_cast<int>(c.argv.size());
+    EXPECT_EQ(parse_command_line(argc, c.argv.data()), c.command);
+    const char* const unknown = unknown_argument(argc, c.argv.data());
+    if (c.unknown == nullptr) {
+      EXPECT_EQ(unknown, nullptr);
+    } else {
+      EXPECT_STREQ(unknown, c.unknown);
+    }
   }
+}
+
+TEST(CommandLine, TheUsageErrorNamesTheArgumentWithControlsEscaped) {
+  EXPECT_EQ(
+      usage_error_text("-h"),
+      "boltcircle: unknown argument \"-h\"; usage: boltcircle [--help | --version]\n");
+  EXPECT_EQ(usage_error_text("\x1b[2J\r"),
+            "boltcircle: unknown argument \"\\x1b[2J\\x0d\"; usage: boltcircle [--help | "
+            "--version]\n");
 }
 
 std::string read_back(std::FILE* file) {
@@ -60,7 +77,9 @@ TEST(CommandLine, AnswersGoToTheirStreamWithTheirStatus) {
   for (const Case& c : {
            Case{Command::kHelp, 0, kHelpText, ""},
            Case{Command::kVersion, 0, "boltcircle 1.0.0\n", ""},
-           Case{Command::kUsageError, 2, "", kUsageErrorText},
+           Case{Command::kUsageError, 2, "",
+                "boltcircle: unknown argument \"\"; usage: boltcircle [--help | "
+                "--version]\n"},
            Case{Command::kRun, -1, "", ""},
        }) {
     SCOPED_TRACE(static_cast<int>(c.command));
@@ -110,7 +129,7 @@ TEST(CommandLine, HelpOrVersionThatStandardOutputDoesNotTakeFailsWithTheReason) 
 }
 
 TEST(CommandLine, TheUsageErrorIsOneLineAndTheHelpNamesTheReportAndStatuses) {
-  const std::string usage = kUsageErrorText;
+  const std::string usage = usage_error_text("-h");
   EXPECT_EQ(usage.find('\n'), usage.size() - 1);
   EXPECT_EQ(usage.rfind("boltcircle: ", 0), 0u);
   const std::string help = kHelpText;

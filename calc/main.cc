@@ -12,8 +12,11 @@ int main(int argc, char** argv) {
   const pc::StandardStreams standard = pc::prepare_standard_streams();
   try {
     const calc::Command command = calc::parse_command_line(argc, argv);
-    if (command != calc::Command::kRun)
-      return calc::answer_command(command, stdout, stderr, standard.output_was_closed);
+    if (command != calc::Command::kRun) {
+      const char* const unknown = calc::unknown_argument(argc, argv);
+      return calc::answer_command(command, stdout, stderr, standard.output_was_closed,
+                                  unknown != nullptr ? unknown : "");
+    }
     const int status = calc::run(valio::standard_console(), pc::host());
     pc::give_back_terminal();
     return status;
