@@ -9,6 +9,7 @@
 #include "calc/screen.h"
 #include "calc/tone.h"
 #include "pc/output_file.h"
+#include "pc/shown_text.h"
 #include "valio/valio.h"
 
 namespace calc {
@@ -42,12 +43,14 @@ int report_failed(valio::Console& console, pc::Pc& pc, const char* message,
                   const char* report_path, const char* refusing_directory, int error) {
   console.write(message);
   put_line(console, report_path);
-  if (refusing_directory != nullptr) {
-    std::fprintf(stderr, "boltcircle: cannot make a file in %s: %s\n", refusing_directory,
-                 std::strerror(error));
-  } else {
-    std::fprintf(stderr, "boltcircle: %s: %s\n", report_path, std::strerror(error));
-  }
+  // The directory comes from the report's links: shown with its controls
+  // escaped, as the name is.
+  std::fputs(refusing_directory != nullptr ? "boltcircle: cannot make a file in "
+                                           : "boltcircle: ",
+             stderr);
+  pc::put_shown_text(refusing_directory != nullptr ? refusing_directory : report_path,
+                     stderr);
+  std::fprintf(stderr, ": %s\n", std::strerror(error));
   std::fflush(stderr);
   beep(pc, kToneHz, kToneMs);
   return kReportFailed;
@@ -92,10 +95,13 @@ int run_with(valio::Console& console, pc::Pc& pc, const char* report_path,
     return report_failed(console, pc, "FAILED TO OPEN OUTPUT FILE: ", report_path,
                          file.refusing_directory(), error);
   if (file.in_place()) {
-    std::fprintf(stderr,
-                 "boltcircle: %s: its directory does not let it be replaced, so it is "
-                 "written in place, not whole or nothing\n",
-                 report_path);
+    std::fputs("boltcircle: ", stderr);
+    pc::put_shown_text(report_path, stderr);
+    std::fputs(
+        ": its directory does not let it be replaced, so it is written in place, not "
+        "whole "
+        "or nothing\n",
+        stderr);
     std::fflush(stderr);
   }
   FileSink file_sink(file);

@@ -41,24 +41,20 @@ std::size_t sequence_length(std::string_view text) {
   return length;
 }
 
-void append_escaped(std::string& shown, unsigned char byte) {
-  constexpr char kHex[] = "0123456789abcdef";
-  shown += "\\x";
-  shown += kHex[byte >> 4];
-  shown += kHex[byte & 0xf];
-}
-
-}  // namespace
-
-std::string shown_text(std::string_view text) {
-  std::string shown;
-  shown.reserve(text.size());
+// Hands `put` the pieces of `text` as shown: runs kept as they are, and each
+// escaped byte as its four characters.
+template <typename Put>
+void show(std::string_view text, Put put) {
   std::size_t i = 0;
   while (i < text.size()) {
     const unsigned char byte = static_cast<unsigned char>(text[i]);
     if (byte >= 0x20 && byte < 0x7f) {
-      shown += static_cast<char>(byte);
-      ++i;
+      std::size_t end = i + 1;
+      while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x20 &&
+             static_cast<unsigned char>(text[end]) < 0x7f)
+        ++end;
+      put(text.substr(i, end - i));
+      i = end;
       continue;
     }
     const std::size_t length = sequence_length(text.substr(i));
@@ -67,15 +63,32 @@ std::string shown_text(std::string_view text) {
         length == 2 && byte == 0xc2 && static_cast<unsigned char>(text[i + 1]) <= 0x9f;
     if (length == 0 || c1_control) {
       const std::size_t escaped = c1_control ? 2 : 1;
-      for (std::size_t k = 0; k < escaped; ++k)
-        append_escaped(shown, static_cast<unsigned char>(text[i + k]));
+      for (std::size_t k = 0; k < escaped; ++k) {
+        constexpr char kHex[] = "0123456789abcdef";
+        const auto b = static_cast<unsigned char>(text[i + k]);
+        const char four[] = {'\\', 'x', kHex[b >> 4], kHex[b & 0xf]};
+        put(std::string_view(four, sizeof four));
+      }
       i += escaped;
       continue;
     }
-    shown.append(text.substr(i, length));
+    put(text.substr(i, length));
     i += length;
   }
+}
+
+}  // namespace
+
+std::string shown_text(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  show(text, [&](std::string_view piece) { shown.append(piece); });
   return shown;
+}
+
+void put_shown_text(std::string_view text, std::FILE* out) {
+  show(text,
+       [&](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), out); });
 }
 
 }  // namespace pc

@@ -19,12 +19,17 @@
 #ifndef PC_SHOWN_TEXT_H_
 #define PC_SHOWN_TEXT_H_
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
 namespace pc {
 
 std::string shown_text(std::string_view text);
+
+// The same, written to `out` as it is made, with no storage of its own: for
+// the calculator's run, which allocates nothing.
+void put_shown_text(std::string_view text, std::FILE* out);
 
 }  // namespace pc
 

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <string_view>
+
+#include "testing/files.h"
 
 namespace pc {
 namespace {
@@ -45,6 +48,12 @@ TEST(ShownText, EscapesControlsAndMalformedBytesAndKeepsTheRest) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(shown_text(c.text), c.shown);
+    // The stream form writes the same bytes.
+    std::FILE* const stream = test_support::scratch_file();
+    ASSERT_NE(stream, nullptr);
+    put_shown_text(c.text, stream);
+    EXPECT_EQ(test_support::read_back(stream), c.shown);
+    std::fclose(stream);
   }
 }
 

@@ -146,13 +146,13 @@ class Command {
     pc::OutputFile file;
     int error = file.open(path.c_str());
     if (error != 0 && file.refusing_directory() != nullptr) {
-      message(std::string("cannot make a file in ") + file.refusing_directory() + ": " +
-              std::strerror(error));
+      message("cannot make a file in " + pc::shown_text(file.refusing_directory()) +
+              ": " + std::strerror(error));
       return false;
     }
     if (error == 0 && file.in_place())
       message(
-          path +
+          pc::shown_text(path) +
           ": its directory does not let it be replaced, so it is written in place, not "
           "whole or nothing");
     if (error == 0) error = file.write(bytes);

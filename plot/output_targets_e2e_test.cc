@@ -256,6 +256,18 @@ const std::vector<Target>& targets() {
        [](const fs::path&, const fs::path& work, const auto&) {
          EXPECT_EQ(names_in(work), std::set<std::string>{});
        }},
+      {"a link into a directory that takes no new file, its name a control sequence",
+       [](const fs::path& output, const fs::path& work, std::string&) {
+         const fs::path odd = work / "\x1b[2J";
+         fs::create_directory(odd);
+         fs::create_symlink("\x1b[2J/new", output);
+         return ::chmod(odd.c_str(), 0555) == 0;
+       },
+       true, 1, "cannot make a file in \\x1b[2J: Permission denied\n",
+       [](const fs::path& output, const fs::path&, const auto&) {
+         EXPECT_TRUE(fs::is_symlink(output));
+         ::chmod((output.parent_path() / "\x1b[2J").c_str(), 0755);
+       }},
       {"someone else's writable file in a sticky directory: written in place",
        [](const fs::path& output, const fs::path& work, std::string& why) {
          if (::geteuid() != 0) {

@@ -3,6 +3,7 @@
 //   read_file(dir / "KESTRAMO.DAT")   -> its bytes ("" when it cannot be read)
 //   names_in(dir)                     -> {"KESTRAMO.DAT"}
 //   scratch_file()                    -> a file to write and read back
+//   read_back(scratch)                -> what was written to it
 
 #ifndef TESTING_FILES_H_
 #define TESTING_FILES_H_
@@ -48,6 +49,15 @@ inline std::FILE* scratch_file() {
 #else
   return std::tmpfile();
 #endif
+}
+
+// Everything written to `file` so far, from its start.
+inline std::string read_back(std::FILE* file) {
+  std::fflush(file);
+  std::rewind(file);
+  std::string text;
+  for (int c = std::getc(file); c != EOF; c = std::getc(file)) text += static_cast<char>(c);
+  return text;
 }
 
 }  // namespace test_support
