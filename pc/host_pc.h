@@ -59,8 +59,6 @@ class HostPc final : public Pc {
   // own attributes again. Nothing when the screen was never set up.
   void give_back_terminal();
 
-  const HostSpeaker& speaker() const { return speaker_; }
-
  private:
   // What standard output can show now; readies the signal's end text for it.
   Terminal terminal();

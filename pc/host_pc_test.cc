@@ -139,7 +139,9 @@ TEST(HostPc, SpeakerPortsPlayOnTheHostSpeaker) {
   EXPECT_TRUE(devices.sounding());
   pc.outportb(kSpeakerGatePort, 0x30);
   EXPECT_FALSE(devices.sounding());
-  EXPECT_EQ(pc.speaker().route(), HostSpeaker::Route::kSpeakerDevice);
+  const std::vector<std::string> log = devices.take_log();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "speaker 20 tone 0") << "the speaker device's route";
 }
 
 }  // namespace

@@ -21,8 +21,6 @@ namespace pc {
 
 class HostSpeaker final : public ToneSink {
  public:
-  enum class Route { kUnchosen, kConsole, kSpeakerDevice, kBell, kSilent };
-
   explicit HostSpeaker(HostDevices& devices) : devices_(devices) {}
   HostSpeaker(const HostSpeaker&) = delete;
   HostSpeaker& operator=(const HostSpeaker&) = delete;
@@ -31,9 +29,9 @@ class HostSpeaker final : public ToneSink {
   void sound(Tone tone) override;
   void silence() override;
 
-  Route route() const { return route_; }
-
  private:
+  enum class Route { kUnchosen, kConsole, kSpeakerDevice, kBell, kSilent };
+
   void choose_route();
   void use(Route route, int fd, int terminal);
 

@@ -15,7 +15,6 @@ using test_support::FakeHostDevices;
 using test_support::FakeHostSetup;
 
 using Log = std::vector<std::string>;
-using Route = HostSpeaker::Route;
 
 constexpr Tone k440Hz{2711, 440};
 constexpr Tone k1000Hz{1193, 1000};
@@ -23,12 +22,10 @@ constexpr Tone k1000Hz{1193, 1000};
 TEST(HostSpeaker, ChoosesItsRouteAtTheFirstToneAndKeepsIt) {
   FakeHostDevices devices({.terminal_is_console = true});
   HostSpeaker speaker(devices);
-  EXPECT_EQ(speaker.route(), Route::kUnchosen);
   EXPECT_TRUE(devices.calls().empty()) << "nothing is opened before a tone";
 
   speaker.sound(k440Hz);
   speaker.silence();
-  EXPECT_EQ(speaker.route(), Route::kConsole);
   EXPECT_EQ(devices.take_log(), (Log{"open terminal -> 10", "console? 10 -> yes",
                                      "console 10 tone 2711", "console 10 tone 0"}));
   speaker.sound(k1000Hz);
@@ -68,7 +65,6 @@ TEST(HostSpeaker, BellRingsOncePerTone) {
     speaker.sound(k440Hz);
     speaker.silence();
   }
-  EXPECT_EQ(speaker.route(), Route::kBell);
   EXPECT_EQ(
       devices.take_log(),
       (Log{"open terminal -> 10", "console? 10 -> no", "console? 0 -> no",
@@ -79,31 +75,37 @@ TEST(HostSpeaker, ClosesWhatItOpenedAndSilencesATone) {
   struct Case {
     const char* name;
     FakeHostSetup host;
-    Route route;
+    const char* first_tone;  // the route's call that sounds it
     std::set<int> open_while_in_use;
   };
   for (const Case& c : {
            Case{"console on the terminal",
                 {.terminal_is_console = true},
-                Route::kConsole,
+                "console 10 tone 2711",
                 {10}},
            Case{"console on standard input",
                 {.stdin_is_console = true},
-                Route::kConsole,
+                "console 0 tone 2711",
                 {}},
            Case{"speaker device",
                 {.speaker_device_writable = true},
-                Route::kSpeakerDevice,
+                "speaker 20 tone 440",
                 {20}},
-           Case{"bell", {}, Route::kBell, {10}},
-           Case{"nothing", {.has_terminal = false}, Route::kSilent, {}},
+           Case{"bell", {}, "write 10 \a", {10}},
+           Case{"nothing", {.has_terminal = false}, nullptr, {}},
        }) {
     SCOPED_TRACE(c.name);
     FakeHostDevices devices(c.host);
     {
       HostSpeaker speaker(devices);
       speaker.sound(k440Hz);  // and destroyed while sounding
-      EXPECT_EQ(speaker.route(), c.route);
+      const Log log = devices.take_log();
+      if (c.first_tone == nullptr) {
+        EXPECT_TRUE(log.empty() || log.back().rfind("open", 0) == 0) << log.back();
+      } else {
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back(), c.first_tone);
+      }
       EXPECT_EQ(devices.open_fds(), c.open_while_in_use);
     }
     EXPECT_FALSE(devices.sounding());
