@@ -29,10 +29,11 @@
 // writes fail with the same reason, and commit returns it.
 //
 // A temporary file exists from open to commit or abandon. On POSIX, SIGINT,
-// SIGTERM, SIGHUP and SIGQUIT remove it before the program ends (pc.h's
-// prepare_standard_streams installs the handlers); only a signal that cannot
-// be caught may leave it, under a name that tells what it is. At most one
-// OutputFile is open at a time.
+// SIGTERM, SIGHUP and SIGQUIT remove it before the program ends, and on
+// Windows Ctrl-C, Ctrl-Break and closing the console (pc.h's
+// prepare_standard_streams installs the handlers); only what cannot be caught
+// (a kill, TerminateProcess) may leave it, under a name that tells what it
+// is. At most one OutputFile is open at a time.
 
 #ifndef PC_OUTPUT_FILE_H_
 #define PC_OUTPUT_FILE_H_
