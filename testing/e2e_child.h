@@ -75,17 +75,19 @@ struct ChildRun {
   // The largest file the program may write, in bytes (RLIMIT_FSIZE, with
   // SIGXFSZ at its default); POSIX only.
   std::uint64_t file_size_limit = kNoFileSizeLimit;
-  // A signal sent to the program `signal_after` its start; 0 for none. POSIX
-  // only.
+  // A signal sent to the program `signal_after` its start; 0 for none. On
+  // Windows SIGINT is Ctrl-C and SIGBREAK Ctrl-Break, sent to a console of
+  // the program's own (a hidden one).
   int signal = 0;
   std::chrono::microseconds signal_after = {};
 };
 
 struct ChildOutcome {
-  bool exited = false;  // false: ended by a signal
-  int status = -1;      // the exit status, or the signal's number
-  std::string console;  // what reached the file "console"
-  std::string errors;   // what reached standard error
+  bool exited = false;     // false: ended by a signal
+  int status = -1;         // the exit status, or the signal's number
+  std::string console;     // what reached the file "console"
+  std::string errors;      // what reached standard error
+  bool signalled = false;  // the ChildRun's signal was sent (wine sends no Ctrl-Break)
 };
 
 // The files of a run's standard streams, made ready for it: "answers" holds

@@ -83,12 +83,14 @@ ChildOutcome run_program(const char* program, const ChildRun& run) {
     ::_exit(127);
   }
   if (pipe_ends[1] >= 0) ::close(pipe_ends[1]);
+  bool signalled = false;
   if (child > 0 && run.signal != 0) {
     std::this_thread::sleep_for(run.signal_after);
-    ::kill(child, run.signal);
+    signalled = ::kill(child, run.signal) == 0;
   }
 
   ChildOutcome outcome;
+  outcome.signalled = signalled;
   int raw = 0;
   if (child < 0 || ::waitpid(child, &raw, 0) != child) return outcome;
   outcome.exited = WIFEXITED(raw);
