@@ -22,6 +22,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -309,12 +310,28 @@ TEST_F(Faults, ASignalDuringTheReportLeavesTheEarlierOneOrTheWholeNewOne) {
 #endif  // _WIN32
 
 #ifdef _WIN32
+// Under wine, a console of the child's own starts wine's desktop process,
+// which keeps the test's output pipes, and joining it now and then hangs the
+// test process in a parallel run: these tests run there only when
+// BOLTCIRCLE_WINE_CONSOLE_EVENTS is set (one test at a time).
+bool console_events_left_out() {
+  const HMODULE ntdll = ::GetModuleHandleA("ntdll.dll");
+  const bool wine =
+      ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+  return wine && std::getenv("BOLTCIRCLE_WINE_CONSOLE_EVENTS") == nullptr;
+}
+constexpr char kLeftOut[] =
+    "wine's console events can hang a parallel run; BOLTCIRCLE_WINE_CONSOLE_EVENTS=1 "
+    "runs this";
+
 TEST_F(Faults, ACtrlCDuringTheReportLeavesTheEarlierOneOrTheWholeNewOne) {
+  if (console_events_left_out()) GTEST_SKIP() << kLeftOut;
   if (!console_events_leave_the_earlier_report_or_the_whole_one(SIGINT))
     GTEST_SKIP() << "this host cannot send Ctrl-C to a console of the program's own";
 }
 
 TEST_F(Faults, ACtrlBreakDuringTheReportLeavesTheEarlierOneOrTheWholeNewOne) {
+  if (console_events_left_out()) GTEST_SKIP() << kLeftOut;
   if (!console_events_leave_the_earlier_report_or_the_whole_one(SIGBREAK))
     GTEST_SKIP() << "this host cannot send Ctrl-Break (wine sends only Ctrl-C)";
 }
