@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sched.h>
 #include <sys/mount.h>
 #endif
@@ -20,6 +22,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -39,6 +42,10 @@ using test_support::kOpenFailed;
 using test_support::kWarning;
 using test_support::kWriteFailed;
 const std::string kDialogue = std::string(test_support::kTitle) + test_support::kPrompts;
+
+const std::string kEarlier = "an earlier report\r\n";
+// 32767 holes: a report of 1.4 MB.
+const char kLongReport[] = "32767\n5000\n";
 
 class Faults : public EndToEndTest {
  protected:
@@ -111,11 +118,51 @@ class Faults : public EndToEndTest {
 #endif
 
   bool mounted_ = false;
-};
 
-const std::string kEarlier = "an earlier report\r\n";
-// 32767 holes: a report of 1.4 MB.
-const char kLongReport[] = "32767\n5000\n";
+#ifdef _WIN32
+  // Ctrl-C or Ctrl-Break (`signal`, SIGINT or SIGBREAK) at a spread of moments
+  // of a long report (sent once the program's console is there): the report
+  // is the earlier one and the status Ctrl-C's, or the run completed first
+  // with the whole new one; no temporary file is left. False when this host
+  // could not send the event at all.
+  bool console_events_leave_the_earlier_report_or_the_whole_one(int signal) const {
+    ChildOutcome outcome = run({.answers = kLongReport});
+    EXPECT_EQ(outcome.status, 0);
+    const std::string whole = report();
+    EXPECT_GT(whole.size(), 1000000u);
+    int ended_by_event = 0, completed = 0, before_handler = 0;
+    for (int delay_ms = 0; delay_ms < 60; delay_ms += 6) {
+      SCOPED_TRACE(testing::Message() << "after " << delay_ms << " ms");
+      std::ofstream(report_path(), std::ios::binary) << kEarlier;
+      outcome = run_unchecked({.answers = kLongReport,
+                               .signal = signal,
+                               .signal_after = std::chrono::milliseconds(delay_ms)});
+      if (!outcome.signalled) return false;
+      const std::string now = report();
+      EXPECT_TRUE(now == kEarlier || now == whole)
+          << "a report of " << now.size() << " bytes";
+      if (outcome.exited && now == kEarlier) {
+        // Before the program had installed its handler, and so before its
+        // first byte: wine's own handler ends with 0 (Windows' with C000013Ah).
+        ++before_handler;
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.console, "");
+      } else if (outcome.exited) {
+        ++completed;
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_TRUE(now == whole);
+      } else {
+        ++ended_by_event;
+        EXPECT_EQ(static_cast<DWORD>(outcome.status), STATUS_CONTROL_C_EXIT);
+      }
+      EXPECT_EQ(names(), std::set<std::string>{calc::kReportName});
+    }
+    EXPECT_GT(ended_by_event, 0) << completed << " runs completed first, "
+                                 << before_handler << " ended before the handler";
+    return true;
+  }
+#endif
+};
 
 TEST_F(Faults, AReportThatCannotBeOpenedFailsWithStatus1) {
   const std::string earlier = "an earlier report\r\n";
@@ -260,6 +307,34 @@ TEST_F(Faults, ASignalDuringTheReportLeavesTheEarlierOneOrTheWholeNewOne) {
   EXPECT_GT(ended_by_signal, 0) << completed << " runs completed first";
 }
 
+#endif  // _WIN32
+
+#ifdef _WIN32
+// Under wine, a console of the child's own starts wine's desktop process,
+// which keeps the test's output pipes, and joining it now and then hangs the
+// test process in a parallel run: these tests run there only when
+// BOLTCIRCLE_WINE_CONSOLE_EVENTS is set (one test at a time).
+bool console_events_left_out() {
+  const HMODULE ntdll = ::GetModuleHandleA("ntdll.dll");
+  const bool wine =
+      ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+  return wine && std::getenv("BOLTCIRCLE_WINE_CONSOLE_EVENTS") == nullptr;
+}
+constexpr char kLeftOut[] =
+    "wine's console events can hang a parallel run; BOLTCIRCLE_WINE_CONSOLE_EVENTS=1 "
+    "runs this";
+
+TEST_F(Faults, ACtrlCDuringTheReportLeavesTheEarlierOneOrTheWholeNewOne) {
+  if (console_events_left_out()) GTEST_SKIP() << kLeftOut;
+  if (!console_events_leave_the_earlier_report_or_the_whole_one(SIGINT))
+    GTEST_SKIP() << "this host cannot send Ctrl-C to a console of the program's own";
+}
+
+TEST_F(Faults, ACtrlBreakDuringTheReportLeavesTheEarlierOneOrTheWholeNewOne) {
+  if (console_events_left_out()) GTEST_SKIP() << kLeftOut;
+  if (!console_events_leave_the_earlier_report_or_the_whole_one(SIGBREAK))
+    GTEST_SKIP() << "this host cannot send Ctrl-Break (wine sends only Ctrl-C)";
+}
 #endif  // _WIN32
 
 TEST_F(Faults, AConsoleThatCannotBeWrittenLeavesTheReportAndTheStatus) {

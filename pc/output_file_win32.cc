@@ -2,7 +2,9 @@
 // then moved over the earlier one in one MoveFileEx (MOVEFILE_REPLACE_EXISTING,
 // MOVEFILE_WRITE_THROUGH). Windows has no links to follow here and no modes
 // to copy; a read-only earlier report is refused as one this user may not
-// write. A device name such as NUL is written directly.
+// write. A device name such as NUL is written directly. The temporary file is
+// open for deletion by others, so that the console handler (signal_cleanup.h)
+// can delete it while it is being written.
 
 #include <fcntl.h>
 #include <io.h>
@@ -13,6 +15,7 @@
 #include <cstring>
 
 #include "pc/output_file.h"
+#include "pc/signal_cleanup.h"
 
 namespace pc {
 namespace {
@@ -54,6 +57,16 @@ bool is_device(const char* path) {
   return device;
 }
 
+// Holds the console handler back while the temporary file is made, placed or
+// removed and registered, so that none comes between the two.
+class CleanupHeld {
+ public:
+  CleanupHeld() { hold_console_cleanup(); }
+  ~CleanupHeld() { release_console_cleanup(); }
+  CleanupHeld(const CleanupHeld&) = delete;
+  CleanupHeld& operator=(const CleanupHeld&) = delete;
+};
+
 }  // namespace
 
 int OutputFile::open(const char* path) {
@@ -79,16 +92,20 @@ int OutputFile::open(const char* path) {
   }
 
   // A name no other run holds: the process id and a counter, tried until a
-  // new file is made.
+  // new file is made. Not inherited by child processes.
   HANDLE handle = INVALID_HANDLE_VALUE;
-  for (DWORD attempt = 0; handle == INVALID_HANDLE_VALUE; ++attempt) {
-    std::snprintf(temporary_, sizeof temporary_, "%s%s%08lx", target_, kTemporarySuffix,
-                  static_cast<unsigned long>((::GetCurrentProcessId() << 8) + attempt));
-    handle = ::CreateFileA(temporary_, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE &&
-        (::GetLastError() != ERROR_FILE_EXISTS || attempt == 255))
-      return errno_of(::GetLastError());
+  {
+    const CleanupHeld held;
+    for (DWORD attempt = 0; handle == INVALID_HANDLE_VALUE; ++attempt) {
+      std::snprintf(temporary_, sizeof temporary_, "%s%s%08lx", target_, kTemporarySuffix,
+                    static_cast<unsigned long>((::GetCurrentProcessId() << 8) + attempt));
+      handle = ::CreateFileA(temporary_, GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                             CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (handle == INVALID_HANDLE_VALUE &&
+          (::GetLastError() != ERROR_FILE_EXISTS || attempt == 255))
+        return errno_of(::GetLastError());
+    }
+    set_signal_temporary_file(temporary_);
   }
   replacing_ = true;
   const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY);
@@ -111,9 +128,11 @@ int OutputFile::sync_content() {
 }
 
 int OutputFile::put_in_place() {
+  const CleanupHeld held;
   if (::MoveFileExA(temporary_, target_,
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0)
     return errno_of(::GetLastError());
+  set_signal_temporary_file(nullptr);
   replacing_ = false;
   return 0;
 }
@@ -121,7 +140,11 @@ int OutputFile::put_in_place() {
 void OutputFile::abandon() {
   if (stream_ != nullptr) std::fclose(stream_);
   stream_ = nullptr;
-  if (replacing_) ::DeleteFileA(temporary_);
+  if (replacing_) {
+    const CleanupHeld held;
+    ::DeleteFileA(temporary_);
+    set_signal_temporary_file(nullptr);
+  }
   replacing_ = false;
 }
 

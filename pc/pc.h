@@ -55,8 +55,10 @@ struct StandardStreams {
 // writes fail instead of ending the program, and so does a file-size limit;
 // and SIGINT, SIGTERM, SIGHUP and SIGQUIT give the terminal back and remove
 // an unfinished report (output_file.h) before they end the program with
-// their own status. On Windows the streams are also put in binary mode: the
-// program writes its own CR LF line ends. Returns which streams were closed.
+// their own status. On Windows the streams are also put in binary mode (the
+// program writes its own CR LF line ends), and Ctrl-C, Ctrl-Break and closing
+// the console give the console back and remove an unfinished report. Returns
+// which streams were closed.
 //
 //   boltcircle-plot REPORT - >&-   -> {.output_was_closed = true}
 StandardStreams prepare_standard_streams();

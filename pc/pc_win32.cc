@@ -21,6 +21,7 @@
 
 #include "pc/console_screen.h"
 #include "pc/pc.h"
+#include "pc/signal_cleanup.h"
 #include "pc/square_wave.h"
 #include "pc/tone_route.h"
 
@@ -60,9 +61,13 @@ class Win32Console final : public ConsoleDevice {
     ::SetConsoleWindowInfo(out_, TRUE, &window);
   }
 
+  // The first paint tells the console handler the attribute it paints over,
+  // the console's own, to give back should the program be ended.
   void clear(std::uint16_t attribute) override {
     CONSOLE_SCREEN_BUFFER_INFO info;
     if (::GetConsoleScreenBufferInfo(out_, &info) == 0) return;
+    if (!painted_) set_signal_console_attribute(out_, info.wAttributes);
+    painted_ = true;
     const auto cells =
         static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
     const COORD home = {0, 0};
@@ -85,10 +90,13 @@ class Win32Console final : public ConsoleDevice {
     DWORD done = 0;
     ::FillConsoleOutputAttribute(out_, attribute, rest, info.dwCursorPosition, &done);
     ::FillConsoleOutputCharacterA(out_, ' ', rest, info.dwCursorPosition, &done);
+    set_signal_console_attribute(nullptr, 0);
+    painted_ = false;
   }
 
  private:
   HANDLE out_ = nullptr;
+  bool painted_ = false;  // since the console's attribute was last given back
 };
 
 // Plays each tone as one looping buffer of a square wave; a change of pitch
@@ -205,7 +213,8 @@ Win32Pc& win32_host() {
 // valio and the report write CR LF themselves: the runtime's text mode would
 // add a CR of its own before each LF, and would take a ^Z in the answers for
 // the end of input. A standard stream without a handle is opened on the null
-// device, so that the report cannot take its descriptor.
+// device, so that the report cannot take its descriptor. Ctrl-C, Ctrl-Break
+// and closing the console remove an unfinished report (signal_cleanup.h).
 StandardStreams prepare_standard_streams() {
   StandardStreams closed;
   const struct {
@@ -222,6 +231,7 @@ StandardStreams prepare_standard_streams() {
     }
     ::_setmode(::_fileno(s.stream), _O_BINARY);
   }
+  install_signal_cleanup();
   return closed;
 }
 

@@ -25,14 +25,26 @@
 //   ... Ctrl-Z: the text is written, the program stops; fg: the resume text
 //
 // On Windows, Ctrl-C, Ctrl-Break and closing the console window remove the
-// file and give the console its attribute back before the program ends.
+// file and give the console its attribute back, then end the program with
+// STATUS_CONTROL_C_EXIT (C000013Ah), as Windows' own handler does; a program
+// started with Ctrl-C ignored (a new process group) is not told of Ctrl-C. The
+// handler runs on a thread of its own while the program goes on: it waits for
+// a temporary file that is being made or put in place
+// (hold_console_cleanup), and once it has begun, no other file is made or
+// placed before the process ends. The terminal and resume texts are not used.
+//
+//   set_signal_console_attribute(console, 0x07);   // before the console is painted
+//   ... Ctrl-C: the file deleted, the console's text in 0x07 again, the cursor
+//       at the start of a fresh line blanked in it; the status C000013Ah
 //
 // host_pc and output_file_posix.cc / output_file_win32.cc tell it what to undo.
 
 #ifndef PC_SIGNAL_CLEANUP_H_
 #define PC_SIGNAL_CLEANUP_H_
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <cstdint>
+#else
 #include <signal.h>
 #endif
 
@@ -56,7 +68,19 @@ void set_signal_resume_text(const char* text);
 // stay valid until replaced. nullptr (the start) removes nothing.
 void set_signal_temporary_file(const char* path);
 
-#ifndef _WIN32
+#ifdef _WIN32
+// The console screen buffer (a HANDLE) given back `attribute` when a console
+// event ends the program: the attribute it had before the program painted it.
+// nullptr (the start) gives nothing back.
+void set_signal_console_attribute(void* console, std::uint16_t attribute);
+
+// Holds the console handler back while the caller makes, places or removes
+// the temporary file and registers the change, so that no event comes between
+// the two. Not nested. On the thread of a handler that is ending the program
+// (whose exit may run destructors) they do nothing.
+void hold_console_cleanup();
+void release_console_cleanup();
+#else
 // Adds to `set` every signal whose handler removes the temporary file, for a
 // caller to hold them back while it makes the file and registers it.
 void add_cleanup_signals(sigset_t& set);

@@ -78,8 +78,10 @@ struct ChildRun {
   // The most address space the program may take, in bytes (RLIMIT_AS, as a
   // shell's ulimit -v sets it); POSIX only.
   std::uint64_t address_space_limit = kNoFileSizeLimit;
-  // A signal sent to the program `signal_after` its start; 0 for none. POSIX
-  // only. A signal that dumps a core dumps none.
+  // A signal sent to the program `signal_after` its start; 0 for none. A
+  // signal that dumps a core dumps none. On Windows SIGINT is Ctrl-C and
+  // SIGBREAK Ctrl-Break, sent to a console of the program's own (a hidden
+  // one).
   int signal = 0;
   std::chrono::microseconds signal_after = {};
   // When not empty: the signal is sent `signal_after` a file whose name
@@ -88,10 +90,11 @@ struct ChildRun {
 };
 
 struct ChildOutcome {
-  bool exited = false;  // false: ended by a signal
-  int status = -1;      // the exit status, or the signal's number
-  std::string console;  // what reached the file "console"
-  std::string errors;   // what reached standard error
+  bool exited = false;     // false: ended by a signal
+  int status = -1;         // the exit status, or the signal's number
+  std::string console;     // what reached the file "console"
+  std::string errors;      // what reached standard error
+  bool signalled = false;  // the ChildRun's signal was sent (wine sends no Ctrl-Break)
   // With signal_once_file: whether such a file was still there just before
   // the signal was sent (false also when none ever appeared).
   bool signal_met_file = false;

@@ -129,7 +129,7 @@ ChildOutcome run_program(const char* program, const ChildRun& run) {
       std::this_thread::sleep_for(run.signal_after);
       outcome.signal_met_file = has_file_starting(run.dir, run.signal_once_file);
     }
-    ::kill(child, run.signal);
+    outcome.signalled = ::kill(child, run.signal) == 0;
   }
 
   int raw = 0;

@@ -1,6 +1,9 @@
 #include <windows.h>
 
+#include <chrono>
+#include <csignal>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -77,6 +80,31 @@ std::wstring command_line(const fs::path& program,
   return line;
 }
 
+// Lets this process stay when the event it sends reaches it too. Installed
+// once and kept: the event comes on a thread of its own, after the send.
+BOOL WINAPI stay(DWORD) {
+  return TRUE;
+}
+
+// Sends `event` to the console of `process`, one of its own, once that console
+// is there: this process joins it for the send and then goes back to its own,
+// if it had one.
+bool send_console_event(DWORD process, DWORD event) {
+  static const bool staying = ::SetConsoleCtrlHandler(stay, TRUE) != 0;
+  const bool had_console = ::GetConsoleWindow() != nullptr;
+  ::FreeConsole();
+  // The child's console takes a while to be made: tried for up to a second.
+  bool attached = false;
+  for (int tries = 0; !attached && tries < 1000; ++tries) {
+    attached = ::AttachConsole(process) != 0;
+    if (!attached) ::Sleep(1);
+  }
+  const bool sent = staying && attached && ::GenerateConsoleCtrlEvent(event, 0) != 0;
+  ::FreeConsole();
+  if (had_console) ::AttachConsole(ATTACH_PARENT_PROCESS);
+  return sent;
+}
+
 }  // namespace
 
 bool have_full_device() {
@@ -118,9 +146,17 @@ ChildOutcome run_program(const char* program, const ChildRun& run) {
   startup.hStdError = error.get();
   const fs::path program_path(program);
   std::wstring command = command_line(program_path, run.arguments);
+  // A console event reaches the child on a console of its own, with Ctrl-C
+  // enabled (a new process group would have it ignored).
+  DWORD creation = 0;
+  if (run.signal != 0) {
+    creation = CREATE_NEW_CONSOLE;
+    startup.dwFlags |= STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_HIDE;
+  }
   PROCESS_INFORMATION process = {};
-  if (::CreateProcessW(program_path.c_str(), command.data(), nullptr, nullptr, TRUE, 0,
-                       nullptr, run.dir.c_str(), &startup, &process) == 0)
+  if (::CreateProcessW(program_path.c_str(), command.data(), nullptr, nullptr, TRUE,
+                       creation, nullptr, run.dir.c_str(), &startup, &process) == 0)
     return {};
   ::CloseHandle(process.hThread);
   // The child holds its own copies: the pipe's last writer must be its.
@@ -129,6 +165,11 @@ ChildOutcome run_program(const char* program, const ChildRun& run) {
   error = Handle();
 
   ChildOutcome outcome;
+  if (run.signal == SIGINT || run.signal == SIGBREAK) {
+    std::this_thread::sleep_for(run.signal_after);
+    outcome.signalled = send_console_event(
+        process.dwProcessId, run.signal == SIGINT ? CTRL_C_EVENT : CTRL_BREAK_EVENT);
+  }
   DWORD code = 0;
   const bool ended = ::WaitForSingleObject(process.hProcess, INFINITE) == WAIT_OBJECT_0 &&
                      ::GetExitCodeProcess(process.hProcess, &code) != 0;
