@@ -56,7 +56,8 @@ inline std::string read_back(std::FILE* file) {
   std::fflush(file);
   std::rewind(file);
   std::string text;
-  for (int c = std::getc(file); c != EOF; c = std::getc(file)) text += static_cast<char>(c);
+  for (int c = std::getc(file); c != EOF; c = std::getc(file))
+    text += static_cast<char>(c);
   return text;
 }
 

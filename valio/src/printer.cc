@@ -1,8 +1,8 @@
 // cf, ndec and vpr.
 
 #include "decimals.h"
-#include "valio/format_spec.h"
 #include "notation.h"
+#include "valio/format_spec.h"
 #include "valio/valio.h"
 #include "value_text.h"
 
