@@ -7,8 +7,8 @@
 #include <string>
 
 #include "calc/geometry.h"
-#include "plot/report_reader.h"
 #include "plot/svg_drawing.h"
+#include "report/report_reader.h"
 #include "testing/test_reports.h"
 
 namespace bench {
@@ -25,21 +25,21 @@ std::string report_of(int holes) {
   return test_support::report_text(circle);
 }
 
-plot::Report parsed(const std::string& text) {
-  plot::ReadError error;
-  return plot::read_report(text, error).value_or(plot::Report{});
+reports::Report parsed(const std::string& text) {
+  reports::ReadError error;
+  return reports::read_report(text, error).value_or(reports::Report{});
 }
 
 void BM_read_report(benchmark::State& state) {
   const std::string text = report_of(static_cast<int>(state.range(0)));
-  plot::ReadError error;
-  for (auto _ : state) benchmark::DoNotOptimize(plot::read_report(text, error));
+  reports::ReadError error;
+  for (auto _ : state) benchmark::DoNotOptimize(reports::read_report(text, error));
   state.SetComplexityN(state.range(0));
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 
 void BM_draw_svg(benchmark::State& state) {
-  const plot::Report report = parsed(report_of(static_cast<int>(state.range(0))));
+  const reports::Report report = parsed(report_of(static_cast<int>(state.range(0))));
   std::size_t bytes = 0;
   for (auto _ : state) {
     const std::optional<std::string> svg = plot::draw_svg(report, plot::Scale::kPage);
@@ -57,8 +57,8 @@ void BM_draw_svg(benchmark::State& state) {
 void BM_read_and_draw(benchmark::State& state) {
   const std::string text = report_of(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    plot::ReadError error;
-    const std::optional<plot::Report> report = plot::read_report(text, error);
+    reports::ReadError error;
+    const std::optional<reports::Report> report = reports::read_report(text, error);
     benchmark::DoNotOptimize(plot::draw_svg(*report, plot::Scale::kMillimetre));
   }
   state.SetComplexityN(state.range(0));

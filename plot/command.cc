@@ -1,18 +1,14 @@
 #include "plot/command.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 
-#include "pc/output_file.h"
 #include "pc/shown_text.h"
-#include "plot/report_reader.h"
 #include "plot/svg_drawing.h"
+#include "report/companion.h"
+#include "report/report_reader.h"
 
 #ifndef BOLTCIRCLE_VERSION
 #error "BOLTCIRCLE_VERSION must name the version"
@@ -21,10 +17,13 @@
 namespace plot {
 namespace {
 
+using reports::kLongestReport;
+using reports::Report;
+
 namespace fs = std::filesystem;
 
 constexpr char kProgram[] = "boltcircle-plot";
-constexpr char kStandardStream[] = "-";
+using reports::kStandardStream;
 
 constexpr char kSynopsis[] = "boltcircle-plot [--unit mm|in] [REPORT [SVG]]";
 
@@ -72,10 +71,13 @@ class Command {
     for (std::size_t i = 0; i < args.size(); ++i) {
       const std::string_view arg = args[i];
       if (!options_ended && arg == "--help") {
-        return write_output(kUsage);
+        return io_.write(reports::kStandardStream, kUsage) ? kDrawn : kFailed;
       }
       if (!options_ended && arg == "--version") {
-        return write_output(std::string(kProgram) + " " + BOLTCIRCLE_VERSION + "\n");
+        return io_.write(reports::kStandardStream,
+                         std::string(kProgram) + " " + BOLTCIRCLE_VERSION + "\n")
+                   ? kDrawn
+                   : kFailed;
       }
       if (!options_ended && (arg == "--unit" || arg.starts_with("--unit="))) {
         std::string_view unit;
@@ -113,111 +115,18 @@ class Command {
 
  private:
   int draw(const Options& options) {
-    std::string text;
-    if (!read_all(options.report, text)) return kFailed;
-    ReadError error;
-    const std::optional<Report> report = read_report(text, error);
-    if (!report) {
-      message(shown_report(options.report) + ": line " + std::to_string(error.line) +
-              ": " + error.message);
-      return kFailed;
-    }
+    const std::optional<Report> report = io_.load(options.report);
+    if (!report) return kFailed;
     const std::optional<std::string> svg = draw_svg(*report, options.scale);
     if (!svg) {
-      message(shown_report(options.report) +
-              ": the drawing reaches beyond the range of numbers");
+      io_.message(reports::Companion::shown_report(options.report) +
+                  ": the drawing reaches beyond the range of numbers");
       return kFailed;
     }
-    if (*options.drawing == kStandardStream) return write_output(*svg);
     // Checked before the rename, which would put the drawing in the report's
     // place: "boltcircle-plot plan.SVG" draws plan.SVG onto itself.
-    std::error_code unknown;
-    if (options.report != kStandardStream &&
-        fs::equivalent(options.report, *options.drawing, unknown)) {
-      message(pc::shown_text(*options.drawing) +
-              ": is the report itself; name another SVG");
-      return kFailed;
-    }
-    return write_drawing(*options.drawing, *svg) ? kDrawn : kFailed;
-  }
-
-  // The drawing in place of an earlier one, whole or not at all.
-  bool write_drawing(const std::string& path, std::string_view bytes) {
-    pc::OutputFile file;
-    int error = file.open(path.c_str());
-    if (error != 0 && file.refusing_directory() != nullptr) {
-      message("cannot make a file in " + pc::shown_text(file.refusing_directory()) +
-              ": " + std::strerror(error));
-      return false;
-    }
-    if (error == 0 && file.in_place())
-      message(
-          pc::shown_text(path) +
-          ": its directory does not let it be replaced, so it is written in place, not "
-          "whole or nothing");
-    if (error == 0) error = file.write(bytes);
-    if (error == 0) error = file.commit();
-    if (error != 0) {
-      message(pc::shown_text(path) + ": " + std::strerror(error));
-      return false;
-    }
-    return true;
-  }
-
-  bool read_all(const std::string& name, std::string& text) {
-    const bool standard = name == kStandardStream;
-    // A standard input that was closed reads as the null device: no report,
-    // but no empty one either.
-    std::FILE* file = nullptr;
-    int open_error = EBADF;
-    if (!standard) {
-      file = std::fopen(name.c_str(), "rb");
-      open_error = errno;
-    } else if (!streams_.in_was_closed) {
-      file = streams_.in;
-    }
-    const std::string shown = shown_report(name);
-    if (file == nullptr) {
-      message(shown + ": " + std::strerror(open_error));
-      return false;
-    }
-    // One byte beyond the longest report is enough for read_report to refuse
-    // the text: /dev/zero is read no further.
-    char block[65536];
-    std::size_t got = 0;
-    while (text.size() <= kLongestReport &&
-           (got = std::fread(block, 1,
-                             std::min(sizeof block, kLongestReport + 1 - text.size()),
-                             file)) > 0)
-      text.append(block, got);
-    const bool failed = std::ferror(file) != 0;
-    const int cause = errno;
-    if (!standard) std::fclose(file);
-    if (failed) {
-      message(shown + ": " + std::strerror(cause));
-      return false;
-    }
-    return true;
-  }
-
-  // The report as messages name it.
-  static std::string shown_report(const std::string& name) {
-    return name == kStandardStream ? "standard input" : pc::shown_text(name);
-  }
-
-  // `bytes` on standard output, where they are the product: a closed or
-  // failing standard output fails the command, as any lost drawing does.
-  int write_output(std::string_view bytes) {
-    int error = streams_.out_was_closed ? EBADF : 0;
-    if (error == 0) {
-      errno = 0;
-      if (std::fwrite(bytes.data(), 1, bytes.size(), streams_.out) != bytes.size() ||
-          std::fflush(streams_.out) != 0 || std::ferror(streams_.out) != 0)
-        error = errno != 0 ? errno : EIO;
-    }
-    if (error == 0) return kDrawn;
-    message(std::string("standard output: ") + std::strerror(error));
-    return kFailed;
+    if (io_.is_the_report(options.report, *options.drawing, "SVG")) return kFailed;
+    return io_.write(*options.drawing, *svg) ? kDrawn : kFailed;
   }
 
   int usage_error(const std::string& text) {
@@ -225,11 +134,10 @@ class Command {
     return kUsageError;
   }
 
-  void message(const std::string& text) {
-    std::fprintf(streams_.err, "%s: %s\n", kProgram, text.c_str());
-  }
+  void message(const std::string& text) { io_.message(text); }
 
   const Streams& streams_;
+  reports::Companion io_{kProgram, streams_};
 };
 
 }  // namespace

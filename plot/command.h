@@ -26,6 +26,8 @@
 #include <cstdio>
 #include <span>
 
+#include "report/companion.h"
+
 namespace plot {
 
 inline constexpr char kDefaultReport[] = "KESTRAMO.DAT";
@@ -34,17 +36,9 @@ inline constexpr int kDrawn = 0;
 inline constexpr int kFailed = 1;
 inline constexpr int kUsageError = 2;
 
-struct Streams {
-  std::FILE* in;
-  std::FILE* out;
-  std::FILE* err;
-  // Whether the program started without standard input or output, which are
-  // then the null device (pc::prepare_standard_streams): a report read from
-  // it, or a drawing, help or version written to it, fails with "Bad file
-  // descriptor".
-  bool in_was_closed = false;
-  bool out_was_closed = false;
-};
+// The standard streams, and whether standard input or output was closed at
+// the start (report/companion.h).
+using Streams = reports::Streams;
 
 // Runs the command with `args` (without the program's name), messages going to
 // `streams.err` after "boltcircle-plot: ".

@@ -16,13 +16,19 @@
 #if PLOT_HAVE_PNG
 #include "testing/png_image.h"
 #endif
-#include "plot/report_reader.h"
 #include "plot/svg_drawing.h"
+#include "report/report_reader.h"
 #include "testing/svg_read_back.h"
 #include "testing/test_reports.h"
 
 namespace plot {
 namespace {
+
+using reports::HoleRow;
+using reports::kLongestReport;
+using reports::read_report;
+using reports::ReadError;
+using reports::Report;
 
 namespace fs = std::filesystem;
 

@@ -8,6 +8,9 @@
 namespace plot {
 namespace {
 
+using reports::HoleRow;
+using reports::Report;
+
 constexpr char kLineColour[] = "#4a5568";
 constexpr char kOffsetColour[] = "#2f855a";
 constexpr char kInkColour[] = "#1a202c";

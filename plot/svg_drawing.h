@@ -29,7 +29,7 @@
 #include <optional>
 #include <string>
 
-#include "plot/report_reader.h"
+#include "report/report_reader.h"
 
 namespace plot {
 
@@ -45,7 +45,7 @@ inline constexpr double kPageSizeMm = 180.0;
 
 // The drawing, or nothing when its view reaches beyond the range of a double
 // (a report of numbers near 1e308).
-std::optional<std::string> draw_svg(const Report& report, Scale scale);
+std::optional<std::string> draw_svg(const reports::Report& report, Scale scale);
 
 }  // namespace plot
 

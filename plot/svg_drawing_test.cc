@@ -13,6 +13,11 @@
 namespace plot {
 namespace {
 
+using reports::HoleRow;
+using reports::read_report;
+using reports::ReadError;
+using reports::Report;
+
 using test_support::Element;
 using test_support::elements;
 using test_support::number;

@@ -43,8 +43,8 @@
 //                                           holds (31382937 bytes)
 // The text found is quoted with bytes outside printable ASCII written as \xNN.
 
-#ifndef PLOT_REPORT_READER_H_
-#define PLOT_REPORT_READER_H_
+#ifndef REPORT_REPORT_READER_H_
+#define REPORT_REPORT_READER_H_
 
 #include <cstddef>
 #include <limits>
@@ -53,7 +53,7 @@
 #include <string_view>
 #include <vector>
 
-namespace plot {
+namespace reports {
 
 struct ReportNumber {
   std::string text;  // as in the report: "-1.0000"
@@ -125,6 +125,6 @@ std::optional<Report> read_report(std::string_view text, ReadError& error);
 // "+1.0000", " 1.0000", "1.00001").
 std::optional<double> parse_report_number(std::string_view text);
 
-}  // namespace plot
+}  // namespace reports
 
-#endif  // PLOT_REPORT_READER_H_
+#endif  // REPORT_REPORT_READER_H_

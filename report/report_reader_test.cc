@@ -1,4 +1,4 @@
-#include "plot/report_reader.h"
+#include "report/report_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "testing/test_reports.h"
 
-namespace plot {
+namespace reports {
 namespace {
 
 using test_support::kSession;
@@ -269,4 +269,4 @@ TEST(ReportReaderTest, TheLongestReportIsReadAndOneByteMoreIsRefused) {
 }
 
 }  // namespace
-}  // namespace plot
+}  // namespace reports

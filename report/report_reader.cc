@@ -1,11 +1,11 @@
-#include "plot/report_reader.h"
+#include "report/report_reader.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <system_error>
 
-namespace plot {
+namespace reports {
 namespace {
 
 constexpr std::size_t kLongestQuote = 48;
@@ -230,4 +230,4 @@ std::optional<Report> read_report(std::string_view text, ReadError& error) {
   return Reader(text, error).read();
 }
 
-}  // namespace plot
+}  // namespace reports

@@ -1,0 +1,115 @@
+#include "report/companion.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "pc/output_file.h"
+#include "pc/shown_text.h"
+
+namespace reports {
+
+std::optional<Report> Companion::load(const std::string& name) {
+  std::string text;
+  if (!read_all(name, text)) return std::nullopt;
+  ReadError error;
+  std::optional<Report> report = read_report(text, error);
+  if (!report)
+    message(shown_report(name) + ": line " + std::to_string(error.line) + ": " +
+            error.message);
+  return report;
+}
+
+bool Companion::read_all(const std::string& name, std::string& text) {
+  const bool standard = name == kStandardStream;
+  // A standard input that was closed reads as the null device: no report,
+  // but no empty one either.
+  std::FILE* file = nullptr;
+  int open_error = EBADF;
+  if (!standard) {
+    file = std::fopen(name.c_str(), "rb");
+    open_error = errno;
+  } else if (!streams_.in_was_closed) {
+    file = streams_.in;
+  }
+  if (file == nullptr) {
+    message(shown_report(name) + ": " + std::strerror(open_error));
+    return false;
+  }
+  // One byte beyond the longest report is enough for read_report to refuse
+  // the text: /dev/zero is read no further.
+  char block[65536];
+  std::size_t got = 0;
+  while (text.size() <= kLongestReport &&
+         (got = std::fread(
+              block, 1, std::min(sizeof block, kLongestReport + 1 - text.size()), file)) >
+             0)
+    text.append(block, got);
+  const bool failed = std::ferror(file) != 0;
+  const int cause = errno;
+  if (!standard) std::fclose(file);
+  if (failed) {
+    message(shown_report(name) + ": " + std::strerror(cause));
+    return false;
+  }
+  return true;
+}
+
+bool Companion::write(const std::string& path, std::string_view bytes) {
+  if (path == kStandardStream) return write_to_standard_output(bytes);
+  pc::OutputFile file;
+  int error = file.open(path.c_str());
+  if (error != 0 && file.refusing_directory() != nullptr) {
+    message("cannot make a file in " + pc::shown_text(file.refusing_directory()) + ": " +
+            std::strerror(error));
+    return false;
+  }
+  if (error == 0 && file.in_place())
+    message(pc::shown_text(path) +
+            ": its directory does not let it be replaced, so it is written in place, not "
+            "whole or nothing");
+  if (error == 0) error = file.write(bytes);
+  if (error == 0) error = file.commit();
+  if (error != 0) {
+    message(pc::shown_text(path) + ": " + std::strerror(error));
+    return false;
+  }
+  return true;
+}
+
+// Where standard output carries the product, a closed or failing one fails
+// the command, as any lost product does.
+bool Companion::write_to_standard_output(std::string_view bytes) {
+  int error = streams_.out_was_closed ? EBADF : 0;
+  if (error == 0) {
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), streams_.out) != bytes.size() ||
+        std::fflush(streams_.out) != 0 || std::ferror(streams_.out) != 0)
+      error = errno != 0 ? errno : EIO;
+  }
+  if (error == 0) return true;
+  message(std::string("standard output: ") + std::strerror(error));
+  return false;
+}
+
+bool Companion::is_the_report(const std::string& report, const std::string& product,
+                              const char* what_to_name) {
+  if (report == kStandardStream || product == kStandardStream) return false;
+  std::error_code unknown;
+  if (!std::filesystem::equivalent(report, product, unknown)) return false;
+  message(pc::shown_text(product) + ": is the report itself; name another " +
+          what_to_name);
+  return true;
+}
+
+void Companion::message(const std::string& text) {
+  std::fprintf(streams_.err, "%s: %s\n", program_, text.c_str());
+}
+
+std::string Companion::shown_report(const std::string& name) {
+  return name == kStandardStream ? "standard input" : pc::shown_text(name);
+}
+
+}  // namespace reports

@@ -1,0 +1,85 @@
+// What every companion program (boltcircle-plot, boltcircle-gcode, ...) does
+// alike around its own work: it reads a report and writes one product, and
+// says on standard error, after its name, what went wrong.
+//
+//   Companion io("boltcircle-plot", streams);
+//   io.load("KESTRAMO.DAT")        -> the report, or nothing after a message:
+//       boltcircle-plot: KESTRAMO.DAT: No such file or directory
+//       boltcircle-plot: KESTRAMO.DAT: line 4: expected a number with four ...
+//       boltcircle-plot: standard input: Bad file descriptor   (load("-"), closed)
+//   io.write("KESTRAMO.SVG", svg)  -> true; the drawing replaces an earlier one
+//                                     whole or not at all (pc/output_file.h)
+//   io.write("-", svg)             -> standard output; false after
+//       boltcircle-plot: standard output: No space left on device
+//
+// A report is read no further than one byte beyond the longest report
+// (kLongestReport), so an endless input (/dev/zero) ends at once. Names in
+// messages have their control characters escaped (pc/shown_text.h); "-" is
+// "standard input" or "standard output".
+
+#ifndef REPORT_COMPANION_H_
+#define REPORT_COMPANION_H_
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "report/report_reader.h"
+
+namespace reports {
+
+// "-" for standard input or output.
+inline constexpr char kStandardStream[] = "-";
+
+struct Streams {
+  std::FILE* in;
+  std::FILE* out;
+  std::FILE* err;
+  // Whether the program started without standard input or output, which are
+  // then the null device (pc::prepare_standard_streams): a report read from
+  // it, or a product written to it, fails with "Bad file descriptor".
+  bool in_was_closed = false;
+  bool out_was_closed = false;
+};
+
+class Companion {
+ public:
+  Companion(const char* program, const Streams& streams)
+      : program_(program), streams_(streams) {}
+
+  // The report at `name` ("-": standard input); nothing once the message is
+  // out.
+  std::optional<Report> load(const std::string& name);
+
+  // `bytes` to `path` ("-": standard output); false once the message is out.
+  // A file is replaced whole or not at all; where its directory allows only a
+  // write in place, a line says so first.
+  bool write(const std::string& path, std::string_view bytes);
+
+  // Whether `product` is the report `report` itself (a link or another name
+  // for it), which the product must not replace; true once the message is
+  // out.
+  bool is_the_report(const std::string& report, const std::string& product,
+                     const char* what_to_name);
+
+  // "PROGRAM: text" and a line end on standard error.
+  void message(const std::string& text);
+
+  // A file name as messages show it: "standard input" for "-", else with its
+  // controls escaped.
+  static std::string shown_report(const std::string& name);
+
+  const Streams& streams() const { return streams_; }
+
+ private:
+  bool read_all(const std::string& name, std::string& text);
+  bool write_to_standard_output(std::string_view bytes);
+
+  const char* program_;
+  const Streams& streams_;
+};
+
+}  // namespace reports
+
+#endif  // REPORT_COMPANION_H_
