@@ -1,6 +1,7 @@
 // Sine and cosine of a double in radians, correctly rounded (to nearest-even)
 // and computed with integer arithmetic only, so that every host, compiler and
 // C library gives the same bits: the geometry's report depends on them.
+// Why the report must be the same bytes on every host: docs/design.md.
 //
 //   sine(0.5)                  -> 0.479425538604203
 //   cosine(0.5)                -> 0.8775825618903728

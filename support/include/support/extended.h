@@ -5,6 +5,7 @@
 // `extended` is `long double` where that type is this format. Elsewhere (IEEE
 // quad, double-double, a 64-bit long double), or when BOLTCIRCLE_SOFT_EXTENDED
 // is defined, it is `soft_extended`, which computes the same bits in software.
+// Why every host must compute the same bits: docs/design.md.
 // Values as sign and biased exponent, then significand:
 //
 //   soft_extended(1) / 3                 -> 3FFD AAAAAAAAAAAAAAAB
