@@ -89,6 +89,10 @@ TEST(PosixPc, ScreenCallsDriveATerminalWithControlSequencesAndGiveItBack) {
 }
 
 TEST(PosixPc, StandardStreamsClosedAtTheStartAreToldAndTakeTheNullDevice) {
+#ifdef BOLTCIRCLE_TESTS_UNDER_EMULATOR
+  GTEST_SKIP() << "a child forked under qemu-user for i386 hangs as it installs the "
+                  "signal handlers; the native build runs this";
+#endif
   struct stat null_device {};
   ASSERT_EQ(::stat("/dev/null", &null_device), 0);
   for (const int closed : {-1, STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
