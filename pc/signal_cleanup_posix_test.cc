@@ -12,6 +12,7 @@
 
 #include "pc/output_file.h"
 #include "pc/signal_cleanup.h"
+#include "testing/ending_signals.h"
 
 namespace pc {
 namespace {
@@ -82,24 +83,7 @@ class SignalCleanup : public testing::Test {
 };
 
 TEST_F(SignalCleanup, EachSignalGivesTheTerminalBackRemovesTheTemporaryFileAndEnds) {
-  for (const int signal_number : {
-           SIGINT,
-           SIGTERM,
-           SIGHUP,
-           SIGQUIT,
-           SIGUSR1,
-           SIGUSR2,
-           SIGALRM,
-           SIGVTALRM,
-           SIGPROF,
-           SIGXCPU,
-#ifdef SIGPOLL
-           SIGPOLL,
-#endif
-#ifdef SIGPWR
-           SIGPWR,
-#endif
-       }) {
+  for (const int signal_number : test_support::kEndingSignals) {
     SCOPED_TRACE(signal_number);
     const Ended ended = in_child([&] {
       // No core file from SIGQUIT or SIGXCPU.

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "testing/e2e_test.h"
+#include "testing/ending_signals.h"
 
 namespace {
 
@@ -340,28 +341,13 @@ class LongOutput : public OutputTargets {
   std::string answers() const override { return "32767\n5000\n"; }
 };
 
-// Every signal that ends a program by default without a fault of its own.
-const int kEndingSignals[] = {
-    SIGINT,    SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1,
-    SIGUSR2,   SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
-#ifdef SIGPOLL
-    SIGPOLL,
-#endif
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-#ifdef SIGSTKFLT
-    SIGSTKFLT,
-#endif
-};
-
 TEST_P(LongOutput, ASignalWhileTheTemporaryFileExistsLeavesTheEarlierFileAndNoOther) {
   ASSERT_EQ(run_program({}).status, 0);
   const std::string whole = read_file(output());
   ASSERT_GT(whole.size(), 1000000u);
   std::mt19937 random(20261224);
   std::uniform_int_distribution<int> delay_us(0, 3000);
-  for (const int signal : kEndingSignals) {
+  for (const int signal : test_support::kEndingSignals) {
     int met_file = 0;
     for (int attempt = 0; attempt < 6; ++attempt) {
       const int after = delay_us(random);
