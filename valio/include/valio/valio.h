@@ -89,7 +89,7 @@
 #include "valio/format_spec.h"
 
 // The version of the library (the CMake package and valio.pc carry the same).
-#define VALIO_VERSION_MAJOR 1
+#define VALIO_VERSION_MAJOR 2
 #define VALIO_VERSION_MINOR 0
 #define VALIO_VERSION_PATCH 0
 
