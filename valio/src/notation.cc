@@ -14,8 +14,8 @@
 
 namespace valio {
 
-using support::FixedText;
 using support::extended;
+using support::FixedText;
 
 namespace {
 

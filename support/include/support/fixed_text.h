@@ -51,7 +51,7 @@ namespace support {
 #define SUPPORT_CHECK(condition, message) static_cast<void>(0)
 #else
 #define SUPPORT_CHECK(condition, message) \
-  ((condition) ? static_cast<void>(0)   \
+  ((condition) ? static_cast<void>(0)     \
                : ::support::check_failed(__FILE__, __LINE__, (message)))
 #endif
 
@@ -89,8 +89,9 @@ class FixedText {
 
   // Takes in what std::to_chars wrote from end() on, within limit().
   void append(std::to_chars_result written) {
-    SUPPORT_CHECK(written.ec == std::errc{} && written.ptr >= at_ && written.ptr <= limit_,
-                "to_chars had no room");
+    SUPPORT_CHECK(
+        written.ec == std::errc{} && written.ptr >= at_ && written.ptr <= limit_,
+        "to_chars had no room");
     at_ = written.ptr;
   }
 
@@ -123,7 +124,7 @@ class FixedText {
   // wrote, from its result: the text was not cut, and its NUL fits behind it.
   void advance_printed(int printed) {
     SUPPORT_CHECK(printed >= 0 && static_cast<std::size_t>(printed) < room(),
-                "snprintf's text was cut");
+                  "snprintf's text was cut");
     at_ += printed;
   }
 
