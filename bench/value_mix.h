@@ -61,7 +61,7 @@ inline constexpr Family scaled_integers() {
 }
 inline constexpr Family kScaledIntegers = scaled_integers();
 
-// p / q, q from 2 to 12 and p from 1 to 3q: 1/3, 7/8, 22/7, 5/12.
+// p / q, q from 2 to 12 and p from 1 to 3q: 1/3, 7/8, 20/7, 5/12.
 inline constexpr Family small_ratios() {
   value_mix_detail::Sequence sequence{2};
   Family mix{};
