@@ -2,7 +2,8 @@
 # Builds the bench preset and measures, with callgrind's instruction counts so
 # that the figures repeat from run to run:
 #   - the printer: instructions per value of cf, ndec, vpr and of one snprintf
-#     of the same value with the format vpr prints it with in the end;
+#     of the same value with the format vpr prints it with in the end, and
+#     vpr("lf") against that snprintf for each family of bench/value_mix.h;
 #   - a 32767-hole run of boltcircle against plain_report, which prints the
 #     same bytes with printf (checked here);
 #   - the same run computed with the software extended arithmetic (a second
@@ -72,6 +73,7 @@ for name in cf ndec_lf ndec_le ndec_f vpr_d vpr_ld vpr_lf vpr_le \
   snprintf_d snprintf_ld snprintf_lf snprintf_le; do
   printf '%-12s %8s\n' "$name" "${per_value[$name]}"
 done
+families="scaled ratios binary"
 echo
 echo "vpr against one snprintf of its final format:"
 for spec in d ld lf le; do
@@ -81,6 +83,18 @@ done
 ratio=$(awk -v v="${per_value[vpr_lf]}" -v p="${per_value[snprintf_lf]}" \
   'BEGIN { printf "%.2f", v / p }')
 check_goal "vpr(\"lf\") <= ${vpr_goal}x snprintf" "$ratio" "$vpr_goal"
+echo
+echo "vpr(\"lf\") against one snprintf of its final format, family by family:"
+printf '  %-8s %8s %8s\n' family vpr snprintf
+for family in $families; do
+  printf '  %-8s %8s %8s\n' "$family" "${per_value[vpr_lf_$family]}" \
+    "${per_value[snprintf_lf_$family]}"
+done
+for family in $families; do
+  ratio=$(awk -v v="${per_value[vpr_lf_$family]}" -v p="${per_value[snprintf_lf_$family]}" \
+    'BEGIN { printf "%.2f", v / p }')
+  check_goal "vpr(\"lf\") on the $family family <= ${vpr_goal}x snprintf" "$ratio" "$vpr_goal"
+done
 
 echo
 echo "== A 32767-hole run against plain_report (callgrind, inside main)"

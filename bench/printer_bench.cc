@@ -52,19 +52,25 @@ BENCHMARK_CAPTURE(BM_vpr, ld, kLongMix, "ld");
 BENCHMARK_CAPTURE(BM_vpr, lf, kDoubleMix, "lf");
 BENCHMARK_CAPTURE(BM_vpr, le, kDoubleMix, "le");
 
-void BM_snprintf_final(benchmark::State& state, const char* spec) {
-  const std::vector<std::string> formats = final_formats(spec);
+template <typename Mix>
+void BM_snprintf_final(benchmark::State& state, const Mix& mix, const char* spec) {
+  const std::vector<std::string> formats = final_formats(mix, spec);
   char text[400];
   for (auto _ : state) {
-    for (std::size_t i = 0; i < kDoubleMix.size(); ++i)
+    for (std::size_t i = 0; i < mix.size(); ++i)
       benchmark::DoNotOptimize(
-          std::snprintf(text, sizeof text, formats[i].c_str(), kDoubleMix[i]));
+          std::snprintf(text, sizeof text, formats[i].c_str(), mix[i]));
   }
-  state.SetItemsProcessed(state.iterations() *
-                          static_cast<std::int64_t>(kDoubleMix.size()));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(mix.size()));
 }
-BENCHMARK_CAPTURE(BM_snprintf_final, lf, "lf");
-BENCHMARK_CAPTURE(BM_snprintf_final, le, "le");
+BENCHMARK_CAPTURE(BM_snprintf_final, lf, kDoubleMix, "lf");
+BENCHMARK_CAPTURE(BM_snprintf_final, le, kDoubleMix, "le");
+BENCHMARK_CAPTURE(BM_vpr, lf_scaled, kScaledIntegers, "lf");
+BENCHMARK_CAPTURE(BM_snprintf_final, lf_scaled, kScaledIntegers, "lf");
+BENCHMARK_CAPTURE(BM_vpr, lf_ratios, kSmallRatios, "lf");
+BENCHMARK_CAPTURE(BM_snprintf_final, lf_ratios, kSmallRatios, "lf");
+BENCHMARK_CAPTURE(BM_vpr, lf_binary, kBinaryFractions, "lf");
+BENCHMARK_CAPTURE(BM_snprintf_final, lf_binary, kBinaryFractions, "lf");
 
 template <typename Mix, typename Widened>
 void BM_snprintf_integer(benchmark::State& state, const Mix& mix, const char* format,

@@ -50,12 +50,13 @@ void measure_ndec(const char* name, const Mix& mix, const char* spec) {
   });
 }
 
-void measure_snprintf_final(const char* name, const char* spec) {
-  const std::vector<std::string> formats = bench::final_formats(spec);
-  measure(name, bench::kDoubleMix.size(), [&] {
+template <typename Mix>
+void measure_snprintf_final(const char* name, const Mix& mix, const char* spec) {
+  const std::vector<std::string> formats = bench::final_formats(mix, spec);
+  measure(name, mix.size(), [&] {
     char text[400];
-    for (std::size_t i = 0; i < bench::kDoubleMix.size(); ++i)
-      sink = std::snprintf(text, sizeof text, formats[i].c_str(), bench::kDoubleMix[i]);
+    for (std::size_t i = 0; i < mix.size(); ++i)
+      sink = std::snprintf(text, sizeof text, formats[i].c_str(), mix[i]);
   });
 }
 
@@ -86,7 +87,14 @@ int main() {
   measure_vpr("vpr_le", bench::kDoubleMix, "le");
   measure_snprintf_integer<int>("snprintf_d", bench::kIntMix, "%d");
   measure_snprintf_integer<long>("snprintf_ld", bench::kLongMix, "%ld");
-  measure_snprintf_final("snprintf_lf", "lf");
-  measure_snprintf_final("snprintf_le", "le");
+  measure_snprintf_final("snprintf_lf", bench::kDoubleMix, "lf");
+  measure_snprintf_final("snprintf_le", bench::kDoubleMix, "le");
+  // vpr("lf") and its snprintf family by family.
+  measure_vpr("vpr_lf_scaled", bench::kScaledIntegers, "lf");
+  measure_snprintf_final("snprintf_lf_scaled", bench::kScaledIntegers, "lf");
+  measure_vpr("vpr_lf_ratios", bench::kSmallRatios, "lf");
+  measure_snprintf_final("snprintf_lf_ratios", bench::kSmallRatios, "lf");
+  measure_vpr("vpr_lf_binary", bench::kBinaryFractions, "lf");
+  measure_snprintf_final("snprintf_lf_binary", bench::kBinaryFractions, "lf");
   return 0;
 }

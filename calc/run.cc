@@ -26,13 +26,12 @@ void put_line(valio::Console& console, const char* text) {
 
 BoltCircle ask_for_circle(valio::Console& console) {
   BoltCircle c;
-  valio::vin(console, "Number of holes", &c.holes, "d", 5.0, "");
-  valio::vin(console, "Radius of bolt circle", &c.radius, "lf", 1.0, "");
-  valio::vin(console, "Diameter of bolt holes", &c.hole_diameter, "lf", 0.5, "");
-  valio::vin(console, "Angular offset of first hole", &c.angular_offset, "lf", 0.0,
-             "deg");
-  valio::vin(console, "X offset of bolt circle center", &c.x_offset, "lf", 0.0, "");
-  valio::vin(console, "Y offset of bolt circle center", &c.y_offset, "lf", 0.0, "");
+  valio::vin(console, "Number of holes", c.holes, "d", 5.0, "");
+  valio::vin(console, "Radius of bolt circle", c.radius, "lf", 1.0, "");
+  valio::vin(console, "Diameter of bolt holes", c.hole_diameter, "lf", 0.5, "");
+  valio::vin(console, "Angular offset of first hole", c.angular_offset, "lf", 0.0, "deg");
+  valio::vin(console, "X offset of bolt circle center", c.x_offset, "lf", 0.0, "");
+  valio::vin(console, "Y offset of bolt circle center", c.y_offset, "lf", 0.0, "");
   return c;
 }
 

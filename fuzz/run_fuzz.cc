@@ -53,12 +53,12 @@ struct Answers {
 Answers read_answers(std::string_view input, std::string& prompts) {
   test_support::FakeConsole console(input);
   Answers a;
-  valio::vin(console, "Number of holes", &a.holes, "d", 5.0, "");
-  valio::vin(console, "Radius of bolt circle", &a.radius, "lf", 1.0, "");
-  valio::vin(console, "Diameter of bolt holes", &a.diameter, "lf", 0.5, "");
-  valio::vin(console, "Angular offset of first hole", &a.offset, "lf", 0.0, "deg");
-  valio::vin(console, "X offset of bolt circle center", &a.x, "lf", 0.0, "");
-  valio::vin(console, "Y offset of bolt circle center", &a.y, "lf", 0.0, "");
+  valio::vin(console, "Number of holes", a.holes, "d", 5.0, "");
+  valio::vin(console, "Radius of bolt circle", a.radius, "lf", 1.0, "");
+  valio::vin(console, "Diameter of bolt holes", a.diameter, "lf", 0.5, "");
+  valio::vin(console, "Angular offset of first hole", a.offset, "lf", 0.0, "deg");
+  valio::vin(console, "X offset of bolt circle center", a.x, "lf", 0.0, "");
+  valio::vin(console, "Y offset of bolt circle center", a.y, "lf", 0.0, "");
   prompts = console.take_output();
   return a;
 }

@@ -1,7 +1,7 @@
 # Installs a build tree under PREFIX and checks that the files a user expects
 # are there.
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DLIBDIR=lib -DMANDIR=share/man
-#         -DKIND=static|shared -DVERSION=1.0.0 [-DNM=nm] -P install_tree_test.cmake
+#         -DKIND=static|shared -DVERSION=2.0.0 [-DNM=nm] -P install_tree_test.cmake
 # With SOURCE_DIR, BUILD_DIR is first configured from it (CONFIGURE_OPTIONS,
 # separated by "|") and valio built there; then only the libvalio-dev
 # component is installed.

@@ -1,5 +1,5 @@
 // Typed and pointer calls that compile, warning-free, beside the ones that
-// must not (fail_*.cc).
+// must not (must_not_compile.cc).
 
 #include <valio/valio.h>
 
@@ -29,13 +29,38 @@ void typed_calls(valio::Console& console, const char* runtime_spec) {
   valio::vin("Name", buffer, "%s", 0.0, "");
   valio::vpr("Name", buffer, "%-10.3s");
 
-  // Pointers and specifications chosen at run time take the pointer calls.
+  // A pointer or an array is checked as what it points to.
   valio::vpr("Radius", &radius, "lf");
-  valio::vpr("Radius", &radius, "d");  // refused or not, only when it runs
+  valio::vin(console, "Radius", &radius, "lf", 1.0, "mm");
+  valio::vin("Holes", &holes, "hd", 5.0, "");
+  valio::vpr(console, "Count", &count, "%8ld");
+  const double* const fixed = &radius;
+  valio::vpr("Radius", fixed, "%.3lf");
+  double* const target = &radius;
+  valio::vin("Radius", target, "lf", 1.0, "");
+  char* text = buffer;
+  valio::vpr("Name", text, "s");
+  valio::vin("Name", text, "s", 0.0, "");
+  valio::vpr("Key", &key, "c");
+  double readings[3] = {};
+  valio::vin("First reading", readings, "lf", 0.0, "");
+  int wide = 0;  // std::int32_t
+  valio::vin("Wide", &wide, "ld", 0.0, "");
+
+  // Void pointers and specifications chosen at run time take the pointer
+  // calls, checked only when they run, whatever the pointer's type.
+  void* raw = &count;
+  valio::vin(console, "Count", raw, "ld", 5.0, "");
+  valio::vpr("Count", raw, "d");
+  const void* fixed_raw = &radius;
+  valio::vpr("Radius", fixed_raw, "d");
   valio::vpr("Radius", &radius, runtime_spec);
+  valio::vpr("Radius", &radius, valio::RuntimeSpec("d"));
   valio::vin("Radius", &radius, runtime_spec, 1.0, "mm");
   valio::vin("Name", buffer, runtime_spec, 0.0, "");
   valio::vpr("Name", name, runtime_spec);
-  void* raw = &count;
-  valio::vin(console, "Count", raw, "ld", 5.0, "");
+  long no_class = 0;
+  valio::vpr("Long", &no_class, runtime_spec);
+  valio::vin(console, "Long", &no_class, valio::RuntimeSpec("ld"), 0.0, "");
+  valio::vpr("Null", nullptr, "lf");
 }

@@ -13,7 +13,7 @@ int main() {
   valio::vpr("Holes", holes, "d|");
   valio::vpr("Radius", radius, "lf\n");
 
-  // The pointer calls.
+  // The pointer calls: the literal is checked against what the pointer points to.
   const double length = 1234567.891;
   valio::vpr("Length", &length, "lf\n");
   const double current = 0.0123;

@@ -26,17 +26,50 @@ static_assert(!complete("%d %d", CF_INT));
 static_assert(!complete("%d items", CF_STRING));
 static_assert(!complete("lf cm", classify("lf cm")));
 
-// A variable of a type in no class has no typed call; any pointer has the
+// A variable of a type in no class has no typed call. A pointer to a type of
+// a class has one, which checks a literal specification; a pointer to a type
+// of no class has one too, where no literal fits; a void pointer has only the
 // pointer call.
 template <typename T>
 concept has_vpr = requires(const T& value) {
   vpr("", value, "d");
 };
+template <typename T>
+concept has_typed_vpr = requires(const T& value) {
+  vpr<T>("", value, "d");
+};
+template <typename T>
+concept has_runtime_vpr = requires(const T& value, const char* spec) {
+  vpr("", value, spec);
+};
 static_assert(has_vpr<std::int16_t>);
 static_assert(!has_vpr<long long>);
 static_assert(!has_vpr<bool>);
-static_assert(has_vpr<long long*>);
+static_assert(has_typed_vpr<std::int16_t*>);
+static_assert(has_typed_vpr<const std::int16_t*>);
+static_assert(has_typed_vpr<long long*>);
+static_assert(!has_typed_vpr<void*>);
+static_assert(!has_typed_vpr<const void*>);
 static_assert(has_vpr<void*>);
+static_assert(has_runtime_vpr<long long*>);
+static_assert(has_runtime_vpr<void*>);
+
+// What a pointer or an array points to decides its classes.
+static_assert(checked_spec_detail::printed<double*> ==
+              checked_spec_detail::bit(CF_DOUBLE));
+static_assert(checked_spec_detail::printed<const char*> ==
+              checked_spec_detail::bit(CF_STRING));
+static_assert(checked_spec_detail::printed<char[40]> ==
+              checked_spec_detail::bit(CF_STRING));
+static_assert(checked_spec_detail::printed<const char**> == 0);
+static_assert(checked_spec_detail::printed<long*> == 0);
+static_assert(checked_spec_detail::read<double[3]> ==
+              checked_spec_detail::bit(CF_DOUBLE));
+static_assert(!checked_spec_detail::Readable<const double*>);
+static_assert(!checked_spec_detail::Readable<const double&>);
+static_assert(!checked_spec_detail::Readable<double>);  // a temporary
+static_assert(checked_spec_detail::Readable<double&>);
+static_assert(checked_spec_detail::Readable<double*>);
 
 using Call = void (*)(Console&);
 
@@ -135,12 +168,42 @@ TEST(TypedCalls, NullLabelAndUnitsCountAsEmpty) {
   EXPECT_EQ(pointer_console.take_output(), " [3] ? 3");
 }
 
-TEST(PointerCalls, KeepTheirMeaningForAnySpecification) {
+TEST(TypedPointerCalls, PrintAndStoreWhatThePointerPointsTo) {
+  FakeConsole console("70000\n2.5\nBob\n-3\n");
+  std::int32_t count = 0;
+  vin(console, "Count", &count, "ld", 5.0, "");
+  double readings[2] = {0.0, 0.0};
+  vin(console, "First", readings, "lf", 1.0, "mm");
+  char buffer[40] = "Ada";
+  char* const name = buffer;
+  vin(console, "Name", name, "s", 0.0, "");
+  std::int16_t offset = 0;
+  std::int16_t* const target = &offset;
+  vin(console, "Offset", target, "hd", 1.0, "");
+  EXPECT_EQ(console.take_output(),
+            "Count [5] ? First [1 mm] ? Name [Ada] ? Offset [1] ? ");
+  EXPECT_EQ(count, 70000);
+  EXPECT_EQ(readings[0], 2.5);
+  EXPECT_EQ(readings[1], 0.0);
+  EXPECT_STREQ(buffer, "Bob");
+  EXPECT_EQ(offset, -3);
+
+  const double* const fixed = &readings[0];
+  vpr(console, "First", fixed, "%.2lf|");
+  vpr(console, "Count", &count, "ld|");
+  vpr(console, "Name", name, "s|");
+  const cf_char_t key = 'k';
+  vpr(console, "Key", &key, "c");
+  EXPECT_EQ(console.take_output(), "First = 2.50|Count = 70,000|Name = Bob|Key = k");
+}
+
+TEST(PointerCalls, VoidPointersAndRuntimeSpecificationsAreCheckedWhenTheyRun) {
   FakeConsole console("7\n");
-  // A pointer picks the pointer call, which reads the class's width: "d"
-  // takes 16 bits of this 32-bit variable, as it always has.
+  // A void pointer takes the pointer call, which reads the class's width:
+  // "d" takes 16 bits of this 32-bit variable, as it always has.
   std::int32_t wide = 70000;
-  vpr(console, "v", &wide, "d");
+  const void* const raw = &wide;
+  vpr(console, "v", raw, "d");
   EXPECT_EQ(console.take_output(), "v = 4,464");
 
   // A specification chosen at run time goes with the pointer call too, and
@@ -148,9 +211,13 @@ TEST(PointerCalls, KeepTheirMeaningForAnySpecification) {
   std::string chosen = "%d %d";
   std::int16_t n = 1;
   vpr(console, "n", &n, chosen.c_str());
+  vpr(console, "n", &n, RuntimeSpec("%d %d"));
   chosen = "hd";
   vin(console, "N", &n, chosen.c_str(), 5.0, "");
-  EXPECT_EQ(console.take_output(), "vpr ERROR\nN [5] ? ");
+  EXPECT_EQ(console.take_output(), "vpr ERROR\nvpr ERROR\nN [5] ? ");
+  EXPECT_EQ(n, 7);
+  vin(console, "N", &n, RuntimeSpec("%s%n"), 5.0, "");
+  EXPECT_EQ(console.take_output(), "N [VIN ERROR\n");
   EXPECT_EQ(n, 7);
 
   // So does a text with a specification chosen at run time.

@@ -29,6 +29,7 @@ constexpr double kExactPowersOfTen[kMostExactPower + 1] = {
     1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 static_assert(kMostDecimals + 1 <= kMostExactPower);
+static_assert(kMostFixedDigitsDecimals <= kMostExactPower);
 
 // The longest trial text: -DBL_MAX under "%.9f", and a terminator.
 constexpr std::size_t kTrialTextSize =
@@ -84,11 +85,11 @@ double rounded_to_integer(const Scaled& scaled) {
 
 // "%.<decimals>f" of `value`, read back by strtod, computed without a text.
 // printf prints N / 10^decimals, N being |value| * 10^decimals rounded half to
-// even; strtod reads that back as the division N / 10^decimals correctly
-// rounded, which is what the double division of two exact operands gives.
-// From 2^52 up every double is an integer, which prints and reads back as it
-// is. None where the product reaches 2^52 below that (and for infinities and
-// NaN).
+// even (as fixed_digits finds it); strtod reads that back as the division
+// N / 10^decimals correctly rounded, which is what the double division of two
+// exact operands gives. From 2^52 up every double is an integer, which prints
+// and reads back as it is. None where the product reaches 2^52 below that
+// (and for infinities and NaN).
 std::optional<double> fixed_trial(double value, int decimals) {
   const double scale = kPowersOfTen[decimals];
   const double magnitude = std::fabs(value);
@@ -175,6 +176,14 @@ double printed_and_read_back(double value, int decimals, char letter) {
 }
 
 }  // namespace
+
+std::optional<std::uint64_t> fixed_digits(double value, int decimals) {
+  if (decimals < 0 || decimals > kMostFixedDigitsDecimals) return std::nullopt;
+  // As fixed_trial rounds, with any exact power of ten.
+  const Scaled scaled = multiplied(std::fabs(value), kExactPowersOfTen[decimals]);
+  if (!(scaled.rounded < kTwoToThe52)) return std::nullopt;
+  return static_cast<std::uint64_t>(rounded_to_integer(scaled));
+}
 
 int fewest_decimals(double value, char letter) {
   for (int decimals = 0; decimals <= kMostDecimals; ++decimals) {

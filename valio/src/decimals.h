@@ -10,9 +10,22 @@
 #ifndef VALIO_DECIMALS_H_
 #define VALIO_DECIMALS_H_
 
+#include <cstdint>
+#include <optional>
+
 namespace valio {
 
 inline constexpr int kMostDecimals = 9;
+
+// The digits that "%.<decimals>f" prints for |value|, as one integer: the
+// exact |value| * 10^decimals rounded half to even, as printf rounds it. For
+// decimals 0 to 22 where that product is below 2^52; none otherwise (and for
+// infinities and NaN).
+//   fixed_digits(2.675, 2) -> 267  (2.675 is a bit less)    fixed_digits(0.125, 2) -> 12
+//   fixed_digits(2.5, 0) -> 2     fixed_digits(-0.001, 2) -> 0     fixed_digits(0.1, 20)
+//   -> none
+inline constexpr int kMostFixedDigitsDecimals = 22;
+std::optional<std::uint64_t> fixed_digits(double value, int decimals);
 
 // `letter` is one of "eEfFgG".
 int fewest_decimals(double value, char letter);

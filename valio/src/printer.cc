@@ -1,5 +1,7 @@
 // cf, ndec and vpr.
 
+#include <algorithm>
+
 #include "decimals.h"
 #include "notation.h"
 #include "valio/format_spec.h"
@@ -118,8 +120,10 @@ void vpr(Console& console, const char* label, const void* value, RuntimeSpec spe
 
   ValueText number;
   if (cls != CF_STRING) format_value(cls, value, format->conversion, number);
+  // A loop of its own: find_first_of searches the two letters once a character.
   auto holds_exponent_letter = [](std::string_view part) {
-    return part.find_first_of("eE") != std::string_view::npos;
+    return std::any_of(part.begin(), part.end(),
+                       [](char c) { return c == 'e' || c == 'E'; });
   };
   if ((cls == CF_FLOAT || cls == CF_DOUBLE) &&
       (holds_exponent_letter(format->before) || holds_exponent_letter(number.view()) ||

@@ -68,12 +68,12 @@ void expect_snprintf_text(const Conversion& conversion, const std::string& spec,
 // Doubles of the kinds that decide the digits: short decimals as operators
 // type them, exact binary halves (ties at some number of places), values
 // around powers of ten (where the exponent carries), random values of every
-// magnitude, and random bit patterns (subnormals, infinities, NaN of both
-// signs included).
+// magnitude, random bit patterns (subnormals, infinities, NaN of both signs
+// included), and ratios of small integers, whose digits run on.
 double random_double(std::mt19937_64& random) {
   std::uniform_int_distribution<std::int64_t> digits(0, 999'999'999);
   const double sign = random() % 2 == 0 ? 1.0 : -1.0;
-  switch (random() % 5) {
+  switch (random() % 6) {
     case 0:
       return sign * static_cast<double>(digits(random)) /
              std::pow(10.0, static_cast<double>(random() % 12));
@@ -86,8 +86,11 @@ double random_double(std::mt19937_64& random) {
     case 3:
       return sign * std::uniform_real_distribution<double>(1.0, 10.0)(random) *
              std::pow(10.0, static_cast<double>(random() % 640) - 320.0);
-    default:
+    case 4:
       return std::bit_cast<double>(random());
+    default:
+      return sign * static_cast<double>(1 + random() % 100) /
+             static_cast<double>(1 + random() % 30);
   }
 }
 
@@ -189,6 +192,20 @@ TEST(ToCharsDifferential, PinnedTextsOfTheEdges) {
       {"%.2le", 1e100, "1.00e+100"},
       {"%.2le", 5e-324, "4.94e-324"},
       {"%.0lf", 1e22, "10000000000000000000000"},
+      // The digits found without the general conversion: zeros that lead
+      // them, the most decimals, the largest such digits, and the forms just
+      // beyond, which the general conversion prints.
+      {"%.6lf", 0.000123, "0.000123"},
+      {"%.3lf", -0.0004, "-0.000"},
+      {"%.3lf", -0.0005, "-0.001"},  // a bit more than the half
+      {"%.1lf", 0.25, "0.2"},
+      {"%.2lf", 1.0 / 3, "0.33"},
+      {"%.22lf", 1e-7, "0.0000001000000000000000"},
+      {"%.0lf", 4503599627370495.0, "4503599627370495"},
+      {"%.1lf", 450359962737049.5, "450359962737049.5"},
+      {"%.1lf", 450359962737050.0, "450359962737050.0"},
+      {"%.23lf", 1e-7, "0.00000010000000000000000"},
+      {"%.20lf", 0.1, "0.10000000000000000555"},
   };
   int mismatches = 0;
   for (const auto& c : cases) {

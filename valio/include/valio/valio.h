@@ -12,21 +12,42 @@
 //   vpr("", current, "le")           prints "12.3 E-3"
 //   vin("Number of holes", n, "d", 5.0, "")   shows "Number of holes [5] ? "
 //
-// Typed calls and pointer calls. vpr and vin take the variable itself when the
-// specification is a literal: its class is found and checked against the
-// variable's type at compile time, and a specification that does not fit, or
+// Typed calls and pointer calls. vpr and vin take the variable itself or a
+// pointer to it. When the specification is a literal, its class is found and
+// checked at compile time against the variable's type, or the type the
+// pointer (or array) points to, and a specification that does not fit, or
 // that vpr and vin refuse (below), does not compile:
-//   double x;        vpr("x", x, "d");   -> does not compile: "d" is class 4
-//   std::int32_t n;  vin("N", n, "d", 5.0, "");   -> does not compile ("ld" fits)
-//   std::int16_t h;  vpr("h", h, "%d %d");   -> does not compile: refused
+//   double x;        vpr("x", x, "d");    -> does not compile: "d" is class 4
+//   double x;        vpr("x", &x, "d");   -> does not compile: the same
+//   std::int32_t n;  vin("N", n, "d", 5.0, "");    -> does not compile ("ld" fits)
+//   std::int16_t h;  vin("h", &h, "lf", 1.0, "");  -> does not compile ("d" fits)
+//   long v;          vpr("v", &v, "ld");  -> does not compile: long has no class
+//   const char* s;   vpr("s", &s, "s");   -> does not compile: nor has const char*
+// fail with "the_class_of_the_specification_does_not_fit_the_variable" in the
+// compiler's message,
+//   std::int16_t h;  vpr("h", &h, "%d %d");   -> does not compile: refused
+// with "the_specification_is_refused_by_vpr_and_vin", and
+//   long long n;     vpr("n", n, "ld");   -> does not compile: no class
+//   const double c;  vin("c", &c, "lf", 0.0, "");    -> does not compile: const
+// with "no matching function";
+//   char name[10];   vin("Name", name, "s", 0.0, "");  -> does not compile
+// with "vin needs a text buffer of at least 40 chars".
 // The types and the classes they fit:
-//   signed char 0;  a text 1 (vpr: const char* or a char array; vin: a char
-//   array of at least 40);  std::int16_t 2 and 4;  std::uint16_t 3 and 5;
-//   std::int32_t 6;  std::uint32_t 7;  float 8;  double 9.
-// A specification chosen at run time (a const char*, not a literal) goes with
-// a pointer to the variable, and is checked when the call runs:
+//   signed char 0;  a text 1 (vpr: a char pointer or a char array; vin: a
+//   char array of at least 40, or a char pointer to as many);  std::int16_t 2
+//   and 4;  std::uint16_t 3 and 5;  std::int32_t 6;  std::uint32_t 7;  float 8;
+//   double 9.  A pointer or an array fits the classes of its elements.
+// With gcc and clang, on Linux and on Windows alike, std::int16_t is short and
+// std::int32_t is int: an int fits "ld", not "d". long, long long, bool, char
+// (other than as a text), unsigned char and long double have no class.
+// A void pointer, or a specification chosen at run time (a const char*, not a
+// literal, or a RuntimeSpec), takes the pointer call, with a pointer of any
+// type; that call is checked when it runs, and a specification it refuses
+// prints "vpr ERROR" or "VIN ERROR":
 //   vpr("Radius", &radius, spec)     vin("Name", text, spec, 0.0, "")
-// A pointer argument always picks the pointer call, whatever the specification.
+//   std::int32_t n;  const void* raw = &n;
+//   vpr("n", raw, "d")   -> compiles; reads the first 2 bytes of n, as "d" says
+//   vpr("n", &n, RuntimeSpec("%d %d"))   -> compiles; prints "vpr ERROR\n"
 //
 // Accepted specifications. cf classifies any text by the letters it holds.
 // vpr and vin further refuse, with "vpr ERROR" / "VIN ERROR", every
@@ -68,7 +89,7 @@
 #include "valio/format_spec.h"
 
 // The version of the library (the CMake package and valio.pc carry the same).
-#define VALIO_VERSION_MAJOR 1
+#define VALIO_VERSION_MAJOR 2
 #define VALIO_VERSION_MINOR 0
 #define VALIO_VERSION_PATCH 0
 
@@ -141,10 +162,7 @@ constexpr unsigned bit(signed char cls) {
   return 1u << cls;
 }
 
-// The classes that a variable of type T fits, printed (vpr) and read (vin);
-// 0 for a type of no class. Texts: vpr takes a const char* or a char array
-// (const or not: T is deduced without the const), vin a char array (of at
-// least 40, checked where vin is called).
+// The classes that a variable of type T fits; 0 for a type of no class.
 template <typename T>
 inline constexpr unsigned fitting = 0;
 template <>
@@ -162,25 +180,43 @@ inline constexpr unsigned fitting<float> = bit(CF_FLOAT);
 template <>
 inline constexpr unsigned fitting<double> = bit(CF_DOUBLE);
 
+// Pointers and arrays: the classes of their elements, where a char is one of
+// a text.
 template <typename T>
-inline constexpr unsigned printed = fitting<T>;
+inline constexpr bool points = std::is_pointer_v<std::decay_t<T>>;
+template <typename T>
+using element = std::remove_pointer_t<std::decay_t<T>>;
+template <typename Element>
+inline constexpr unsigned pointed = fitting<Element>;
 template <>
-inline constexpr unsigned printed<const char*> = bit(CF_STRING);
-template <std::size_t N>
-inline constexpr unsigned printed<char[N]> = bit(CF_STRING);
+inline constexpr unsigned pointed<char> = bit(CF_STRING);
 
+// The classes of the value of a typed vpr (of the variable, or of what it
+// points to: a const element is read all the same) and of a typed vin.
 template <typename T>
-inline constexpr unsigned read = fitting<T>;
-template <std::size_t N>
-inline constexpr unsigned read<char[N]> = bit(CF_STRING);
+inline constexpr unsigned printed =
+    points<T> ? pointed<std::remove_const_t<element<T>>> : fitting<T>;
+template <typename T>
+inline constexpr unsigned read = points<T> ? pointed<element<T>> : fitting<T>;
 
-// The types of the typed calls.
+// The arguments of the typed calls: a variable of a type of a class, or a
+// pointer (an array) to anything but void. A pointer to a type of no class
+// takes the typed call only to be refused there; a void pointer takes the
+// pointer call. vin writes into a variable that is neither const nor a
+// temporary, or through a pointer to elements that are not const; `V` is as
+// deduced for a forwarding reference.
 template <typename T>
-concept Printable = printed<T>
-!= 0;
+inline constexpr bool printable =
+    points<T> ? !std::is_void_v<element<T>> : fitting<T> != 0;
+template <typename V, typename T = std::remove_cvref_t<V>>
+inline constexpr bool readable =
+    points<T> ? !std::is_void_v<element<T>> && !std::is_const_v<element<T>>
+              : std::is_lvalue_reference_v<V> &&
+                    !std::is_const_v<std::remove_reference_t<V>> && fitting<T> != 0;
 template <typename T>
-concept Readable = read<T>
-!= 0;
+concept Printable = printable<T>;
+template <typename V>
+concept Readable = readable<V>;
 
 }  // namespace checked_spec_detail
 
@@ -209,10 +245,11 @@ VALIO_EXPORT void vpr(const char* label, const void* value, RuntimeSpec spec);
 VALIO_EXPORT void vpr(Console& console, const char* label, const void* value,
                       RuntimeSpec spec);
 
-// vpr of a variable of a type in the table above, or of a text.
+// vpr of a variable of a type in the table above, of a text, or of what a
+// pointer points to.
 template <checked_spec_detail::Printable T>
 void vpr(Console& console, const char* label, const T& value, PrintSpec<T> spec) {
-  if constexpr (checked_spec_detail::printed<T> == checked_spec_detail::bit(CF_STRING)) {
+  if constexpr (checked_spec_detail::points<T>) {
     vpr(console, label, static_cast<const void*>(value), spec.text());
   } else {
     vpr(console, label, static_cast<const void*>(&value), spec.text());
@@ -244,19 +281,25 @@ VALIO_EXPORT void vin(const char* label, void* value, RuntimeSpec spec, double d
 VALIO_EXPORT void vin(Console& console, const char* label, void* value, RuntimeSpec spec,
                       double dflt, const char* units);
 
-// vin into a variable of a type in the table above, or into a text buffer.
-template <checked_spec_detail::Readable T>
-void vin(Console& console, const char* label, T& value, ReadSpec<T> spec, double dflt,
-         const char* units) {
-  if constexpr (std::is_array_v<T>) {
+// vin into a variable of a type in the table above, into a text buffer, or
+// through a pointer.
+template <typename V>
+requires checked_spec_detail::Readable<V>
+void vin(Console& console, const char* label, V&& value,
+         ReadSpec<std::remove_cvref_t<V>> spec, double dflt, const char* units) {
+  using T = std::remove_cvref_t<V>;
+  if constexpr (std::is_array_v<T> && std::is_same_v<std::remove_extent_t<T>, char>)
     static_assert(std::extent_v<T> >= 40, "vin needs a text buffer of at least 40 chars");
+  if constexpr (checked_spec_detail::points<T>) {
     vin(console, label, static_cast<void*>(value), spec.text(), dflt, units);
   } else {
     vin(console, label, static_cast<void*>(&value), spec.text(), dflt, units);
   }
 }
-template <checked_spec_detail::Readable T>
-void vin(const char* label, T& value, ReadSpec<T> spec, double dflt, const char* units) {
+template <typename V>
+requires checked_spec_detail::Readable<V>
+void vin(const char* label, V&& value, ReadSpec<std::remove_cvref_t<V>> spec, double dflt,
+         const char* units) {
   vin(standard_console(), label, value, spec, dflt, units);
 }
 
