@@ -143,10 +143,12 @@ endforeach()
 # The Debian packages. They are meant to be made from a static build (the
 # "deb" preset): libvalio-dev is a development package, with no place for a
 # shared library that the program would need at run time.
-# CPack gives every package of one run the same version.
+# CPack gives every package of one run the same version (CMake has no
+# version per DEB component): libvalio-dev carries the project's, and
+# CHANGELOG.md says which valio it holds.
 if(NOT VALIO_VERSION VERSION_EQUAL PROJECT_VERSION)
-  message(WARNING "libvalio-dev will carry boltcircle's version ${PROJECT_VERSION}, "
-    "not valio's ${VALIO_VERSION}")
+  message(STATUS "libvalio-dev carries boltcircle's version ${PROJECT_VERSION}, "
+    "and holds valio ${VALIO_VERSION}")
 endif()
 set(CPACK_PACKAGE_VENDOR "The boltcircle developers")
 set(CPACK_PACKAGE_CONTACT "The boltcircle developers <boltcircle@example.org>")
