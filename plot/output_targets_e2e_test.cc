@@ -363,12 +363,11 @@ TEST_P(LongOutput, ASignalWhileTheTemporaryFileExistsLeavesTheEarlierFileAndNoOt
       EXPECT_TRUE(now == kEarlier || now == whole)
           << "an output of " << now.size() << " bytes";
       EXPECT_EQ(names_in(work()), std::set<std::string>{kOutput});
+      // The file may still be renamed between the look that met it and the
+      // signal: the output is then the whole new one, which is as good.
       if (!outcome.exited) {
         EXPECT_EQ(outcome.status, signal);
-        if (outcome.signal_met_file) {
-          ++met_file;
-          EXPECT_EQ(now, kEarlier);
-        }
+        if (outcome.signal_met_file) ++met_file;
       }
     }
     // Most signals come while the file is written.

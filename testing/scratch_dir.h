@@ -45,11 +45,17 @@ class ScratchDir {
     return ::getpid();
 #endif
   }
+  // One folder's name: the slashes of a parameterized test's name
+  // ("Both/Suite.Test/Plot") would make folders that outlive the scratch one.
   static std::string test_name() {
     const ::testing::TestInfo* test =
         ::testing::UnitTest::GetInstance()->current_test_info();
-    return test == nullptr ? "outside_a_test"
+    std::string name = test == nullptr
+                           ? "outside_a_test"
                            : std::string(test->test_suite_name()) + "." + test->name();
+    for (char& c : name)
+      if (c == '/') c = '_';
+    return name;
   }
 
   std::filesystem::path path_;
