@@ -89,7 +89,10 @@ foreach(package IN ITEMS boltcircle libvalio-dev)
   endif()
 
   if(LINTIAN)
-    execute_process(COMMAND ${LINTIAN} --tag-display-limit 0 ${deb}
+    # Its scratch files in a folder of the test's own: lintian leaves some.
+    file(MAKE_DIRECTORY ${OUT_DIR}/lintian-tmp)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env TMPDIR=${OUT_DIR}/lintian-tmp
+        ${LINTIAN} --tag-display-limit 0 ${deb}
       OUTPUT_VARIABLE report ERROR_VARIABLE report)
     message("lintian ${package}:\n${report}")
     if(report MATCHES "(^|\n)E: ")
