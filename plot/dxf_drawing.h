@@ -1,11 +1,13 @@
 // The drawing of a report as an ASCII DXF file of AutoCAD 2000 (AC1015), for
 // CAD programs and for CAM programs that drill at the points of a drawing.
 //
-//   draw_dxf(report, Scale::kMillimetre)
+//   draw_dxf(report of the README's session, Scale::kInch)
 //     ->   0 / SECTION /   2 / HEADER /   9 / $ACADVER /   1 / AC1015 / ...
-//          9 / $INSUNITS /  70 / 4 / ...
-//          0 / CIRCLE /   5 / 100 / 330 / 1F / 100 / AcDbEntity /   8 / HOLES /
+//          9 / $INSUNITS /  70 / 1 / ...
+//          0 / CIRCLE /   5 / 1D / 330 / 15 / 100 / AcDbEntity /   8 / HOLES /
 //        100 / AcDbCircle /  10 / 1.3097 /  20 / 0.9567 /  30 / 0.0 /  40 / 0.25 / ...
+//          0 / POINT /   5 / 25 / 330 / 15 / 100 / AcDbEntity /   8 / CENTERS /
+//        100 / AcDbPoint /  10 / 1.3097 /  20 / 0.9567 /  30 / 0.0 / ...
 //
 // (each "/" a line end, CR LF). Three layers hold the drawing:
 //   - HOLES (blue): a CIRCLE per hole, in the report's order, its centre the
@@ -18,8 +20,8 @@
 //     report's centre text, a cross of two LINEs on the centre, and each
 //     hole's number as a TEXT beyond the hole, away from the centre, sized
 //     from the drawing as the SVG's numbers are.
-// Every hole keeps its number's row order in each layer; a report without
-// rows draws the circle and the cross alone.
+// Each layer holds the holes in the report's order; a report without rows
+// draws the circle and the cross alone.
 //
 // AC1015 is the oldest version with $INSUNITS, which CAD programs read to
 // scale a drawing into their own units (an R12 file is taken as millimetres):
