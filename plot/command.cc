@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "pc/shown_text.h"
+#include "plot/dxf_drawing.h"
 #include "plot/svg_drawing.h"
 #include "report/companion.h"
 #include "report/report_reader.h"
@@ -25,25 +26,33 @@ namespace fs = std::filesystem;
 constexpr char kProgram[] = "boltcircle-plot";
 using reports::kStandardStream;
 
-constexpr char kSynopsis[] = "boltcircle-plot [--unit mm|in] [REPORT [SVG]]";
+constexpr char kSynopsis[] =
+    "boltcircle-plot [--unit mm|in] [--format svg|dxf] [REPORT [DRAWING]]";
 
 constexpr char kUsage[] =
-    "Usage: boltcircle-plot [--unit mm|in] [REPORT [SVG]]\n"
+    "Usage: boltcircle-plot [--unit mm|in] [--format svg|dxf] [REPORT [DRAWING]]\n"
     "\n"
     "Draws a boltcircle report as an SVG picture: the bolt circle, its centre,\n"
     "the angular offset and every hole, numbered, with a caption of the\n"
-    "report's values. Reads REPORT (default KESTRAMO.DAT; - for standard input)\n"
-    "and writes SVG (default: REPORT with the extension .SVG; - for standard\n"
+    "report's values; or as a DXF drawing for CAD and CAM programs. Reads REPORT\n"
+    "(default KESTRAMO.DAT; - for standard input) and writes DRAWING (default:\n"
+    "REPORT with the extension .SVG, or .DXF with --format dxf; - for standard\n"
     "output, the default for a report from standard input). An earlier drawing\n"
     "is replaced whole, or kept as it was when the new one cannot be written.\n"
     "\n"
-    "  --unit mm  true to size: one report unit is one millimetre on paper\n"
-    "  --unit in  true to size: one report unit is one inch on paper\n"
-    "  --help     show this text\n"
-    "  --version  show the name and version\n"
+    "  --unit mm       true to size: one report unit is one millimetre\n"
+    "  --unit in       true to size: one report unit is one inch\n"
+    "  --format svg    an SVG picture (the default)\n"
+    "  --format dxf    a DXF drawing (AutoCAD 2000), the default for a DRAWING\n"
+    "                  whose name ends in .dxf: layer HOLES a circle per hole,\n"
+    "                  CENTERS a point at each centre, LAYOUT the bolt circle,\n"
+    "                  its centre and the hole numbers\n"
+    "  --help          show this text\n"
+    "  --version       show the name and version\n"
     "\n"
-    "Without --unit the larger side of the drawing is 180 mm. Printed at 100 %,\n"
-    "a true-size drawing is a drilling template.\n"
+    "Without --unit the SVG's larger side is 180 mm and the DXF is unitless.\n"
+    "Printed at 100 %, a true-size drawing is a drilling template. Coordinates\n"
+    "carry the report's own digits.\n"
     "\n"
     "Exit status:\n"
     "  0  the drawing was written\n"
@@ -54,8 +63,19 @@ constexpr char kUsage[] =
 
 static_assert(kLongestReport == 31'382'937, "the usage above names the longest report");
 
+enum class Format { kSvg, kDxf };
+
+// Whether `name` ends in ".dxf", in any case.
+bool names_a_dxf(std::string_view name) {
+  if (name.size() < 4) return false;
+  std::string_view extension = name.substr(name.size() - 4);
+  return extension[0] == '.' && (extension[1] | 0x20) == 'd' &&
+         (extension[2] | 0x20) == 'x' && (extension[3] | 0x20) == 'f';
+}
+
 struct Options {
   Scale scale = Scale::kPage;
+  std::optional<Format> format;
   std::string report = kDefaultReport;
   std::optional<std::string> drawing;
 };
@@ -96,19 +116,43 @@ class Command {
         }
         continue;
       }
+      if (!options_ended && (arg == "--format" || arg.starts_with("--format="))) {
+        std::string_view format;
+        if (arg == "--format") {
+          if (i + 1 == args.size()) return usage_error("--format needs svg or dxf");
+          format = args[++i];
+        } else {
+          format = arg.substr(9);
+        }
+        if (format == "svg") {
+          options.format = Format::kSvg;
+        } else if (format == "dxf") {
+          options.format = Format::kDxf;
+        } else {
+          return usage_error("--format is svg or dxf");
+        }
+        continue;
+      }
       if (!options_ended && arg == "--") {
         options_ended = true;
         continue;
       }
       if (!options_ended && arg.size() > 1 && arg.front() == '-')
         return usage_error("unknown option " + pc::shown_text(arg));
-      if (files == 2) return usage_error("at most two files, REPORT and SVG");
+      if (files == 2) return usage_error("at most two files, REPORT and DRAWING");
       (files++ == 0 ? options.report : options.drawing.emplace()) = arg;
     }
+    // --format wins over the drawing's name, which otherwise chooses.
+    if (!options.format)
+      options.format =
+          options.drawing && names_a_dxf(*options.drawing) ? Format::kDxf : Format::kSvg;
     if (!options.drawing) {
-      options.drawing = options.report == kStandardStream
-                            ? std::string(kStandardStream)
-                            : fs::path(options.report).replace_extension(".SVG").string();
+      options.drawing =
+          options.report == kStandardStream
+              ? std::string(kStandardStream)
+              : fs::path(options.report)
+                    .replace_extension(*options.format == Format::kDxf ? ".DXF" : ".SVG")
+                    .string();
     }
     return draw(options);
   }
@@ -117,16 +161,19 @@ class Command {
   int draw(const Options& options) {
     const std::optional<Report> report = io_.load(options.report);
     if (!report) return kFailed;
-    const std::optional<std::string> svg = draw_svg(*report, options.scale);
-    if (!svg) {
+    const bool dxf = *options.format == Format::kDxf;
+    const std::optional<std::string> drawing =
+        dxf ? draw_dxf(*report, options.scale) : draw_svg(*report, options.scale);
+    if (!drawing) {
       io_.message(reports::Companion::shown_report(options.report) +
                   ": the drawing reaches beyond the range of numbers");
       return kFailed;
     }
     // Checked before the rename, which would put the drawing in the report's
     // place: "boltcircle-plot plan.SVG" draws plan.SVG onto itself.
-    if (io_.is_the_report(options.report, *options.drawing, "SVG")) return kFailed;
-    return io_.write(*options.drawing, *svg) ? kDrawn : kFailed;
+    if (io_.is_the_report(options.report, *options.drawing, dxf ? "DXF" : "SVG"))
+      return kFailed;
+    return io_.write(*options.drawing, *drawing) ? kDrawn : kFailed;
   }
 
   int usage_error(const std::string& text) {

@@ -1,10 +1,13 @@
 // The boltcircle-plot command: its arguments, reading the report and writing
-// the drawing.
+// the drawing, an SVG picture (svg_drawing.h) or a DXF drawing (dxf_drawing.h).
 //
 //   boltcircle-plot                      KESTRAMO.DAT -> KESTRAMO.SVG
 //   boltcircle-plot --unit mm flange.dat flange.dat -> flange.SVG, true to size
 //   boltcircle-plot KESTRAMO.DAT -       the drawing on standard output
 //   boltcircle-plot - out.svg            the report from standard input
+//   boltcircle-plot KESTRAMO.DAT p.Dxf   a DXF: the name ends in .dxf, any case
+//   boltcircle-plot --format dxf         KESTRAMO.DAT -> KESTRAMO.DXF
+//   boltcircle-plot --format svg a.dat b.dxf   an SVG named b.dxf: --format wins
 //
 // The drawing is written to a new file beside the target and renamed over it
 // once complete, so the target is either the whole drawing or as it was.
@@ -17,8 +20,8 @@
 //      help, version or a drawing that standard output does not take:
 //      "standard output: Bad file descriptor" (closed), "No space left on
 //      device", "Broken pipe"
-//   2  a usage error: an unknown option, a --unit other than mm or in, more
-//      than two files
+//   2  a usage error: an unknown option, a --unit other than mm or in, a
+//      --format other than svg or dxf, more than two files
 
 #ifndef PLOT_COMMAND_H_
 #define PLOT_COMMAND_H_

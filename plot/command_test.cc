@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "calc/run.h"
+#include "plot/dxf_drawing.h"
+#include "plot/svg_drawing.h"
+#include "report/report_reader.h"
 #include "testing/files.h"
 #include "testing/scratch_dir.h"
 #include "testing/test_reports.h"
@@ -108,6 +111,62 @@ TEST_F(CommandTest, DrawsTheReportBesideItByDefault) {
   EXPECT_NE(file_text("inch.svg").find("in\" viewBox="), std::string::npos);
 }
 
+TEST_F(CommandTest, TheFormatFromTheOptionOrElseTheDrawingsName) {
+  const std::string report = test_support::report_text(test_support::kSession);
+  reports::ReadError error;
+  const std::optional<reports::Report> read = reports::read_report(report, error);
+  ASSERT_TRUE(read) << error.message;
+  enum Format { kSvg, kDxf };
+  const struct {
+    std::vector<const char*> args;
+    const char* drawing;  // "-": standard output
+    Format format;
+    Scale scale = Scale::kPage;
+  } kCases[] = {
+      {{"--format", "dxf"}, "KESTRAMO.DXF", kDxf},
+      {{"--format=dxf", "parts/flange.dat"}, "parts/flange.DXF", kDxf},
+      {{"--format", "svg"}, "KESTRAMO.SVG", kSvg},
+      {{"--unit", "in", "--format", "dxf"}, "KESTRAMO.DXF", kDxf, Scale::kInch},
+      {{"--format", "dxf", "--unit=mm"}, "KESTRAMO.DXF", kDxf, Scale::kMillimetre},
+      {{"KESTRAMO.DAT", "plan.dxf"}, "plan.dxf", kDxf},
+      {{"KESTRAMO.DAT", "plan.DxF"}, "plan.DxF", kDxf},
+      {{"--unit", "mm", "KESTRAMO.DAT", "parts/plan.DXF"},
+       "parts/plan.DXF",
+       kDxf,
+       Scale::kMillimetre},
+      {{"KESTRAMO.DAT", "plan.dxf.svg"}, "plan.dxf.svg", kSvg},
+      {{"KESTRAMO.DAT", "plandxf"}, "plandxf", kSvg},
+      {{"KESTRAMO.DAT", "plan.dx"}, "plan.dx", kSvg},
+      // --format wins over the name.
+      {{"--format", "svg", "KESTRAMO.DAT", "plan.dxf"}, "plan.dxf", kSvg},
+      {{"KESTRAMO.DAT", "plan.svg", "--format", "dxf"}, "plan.svg", kDxf},
+      {{"--format", "dxf", "KESTRAMO.DAT", "-"}, "-", kDxf},
+      {{"KESTRAMO.DAT", "-"}, "-", kSvg},
+      // The last of several --format options counts, as of --unit.
+      {{"--format", "svg", "--format", "dxf"}, "KESTRAMO.DXF", kDxf},
+  };
+  fs::create_directory("parts");
+  write_file("parts/flange.dat", report);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    write_file(calc::kReportName, report);
+    ASSERT_EQ(run(c.args), kDrawn) << err_;
+    EXPECT_EQ(err_, "");
+    const std::string drawn = std::string(c.drawing) == "-" ? out_ : file_text(c.drawing);
+    EXPECT_EQ(drawn,
+              *(c.format == kDxf ? draw_dxf(*read, c.scale) : draw_svg(*read, c.scale)));
+    if (std::string(c.drawing) != "-") {
+      EXPECT_EQ(out_, "");
+      fs::remove(c.drawing);
+    }
+    // Nothing else was written.
+    EXPECT_EQ(files(), (std::vector<std::string>{calc::kReportName, "parts"}));
+  }
+  // A report from standard input goes to standard output in either format.
+  ASSERT_EQ(run({"--format", "dxf", "-"}, report), kDrawn) << err_;
+  EXPECT_EQ(out_, *draw_dxf(*read, Scale::kPage));
+}
+
 TEST_F(CommandTest, AReportThatIsNotOneLeavesNoDrawing) {
   const std::string good = test_support::report_text({});
   const struct {
@@ -175,6 +234,12 @@ TEST_F(CommandTest, ADrawingThatCannotBeWrittenLeavesNoFile) {
   }
   EXPECT_EQ(file_text("plan.SVG"), test_support::report_text({}));
   fs::remove("plan.SVG");
+  // A DXF's default name is the report's own for a report named so.
+  write_file("plan.DXF", test_support::report_text({}));
+  EXPECT_EQ(run({"--format", "dxf", "plan.DXF"}), kFailed);
+  EXPECT_EQ(err_, "boltcircle-plot: plan.DXF: is the report itself; name another DXF\n");
+  EXPECT_EQ(file_text("plan.DXF"), test_support::report_text({}));
+  fs::remove("plan.DXF");
 
   EXPECT_EQ(run({"KESTRAMO.DAT", "missing/drawing.svg"}), kFailed);
   EXPECT_EQ(err_, "boltcircle-plot: missing/drawing.svg: No such file or directory\n");
@@ -233,7 +298,9 @@ TEST_F(CommandTest, StandardStreamsClosedAtTheStartAreNoReportAndTakeNoProduct) 
 
 TEST_F(CommandTest, HelpVersionAndUsageErrors) {
   EXPECT_EQ(run({"--help"}), kDrawn);
-  EXPECT_TRUE(out_.starts_with("Usage: boltcircle-plot [--unit mm|in] [REPORT [SVG]]\n"));
+  EXPECT_TRUE(
+      out_.starts_with("Usage: boltcircle-plot [--unit mm|in] [--format svg|dxf] "
+                       "[REPORT [DRAWING]]\n"));
   EXPECT_NE(out_.find("Exit status:"), std::string::npos);
   EXPECT_EQ(err_, "");
   EXPECT_EQ(run({"--version"}), kDrawn);
@@ -248,13 +315,19 @@ TEST_F(CommandTest, HelpVersionAndUsageErrors) {
       {{"--unit=MM"}, "--unit is mm or in"},
       {{"-x"}, "unknown option -x"},
       {{"--units", "mm"}, "unknown option --units"},
-      {{"a", "b", "c"}, "at most two files, REPORT and SVG"},
+      {{"--format"}, "--format needs svg or dxf"},
+      {{"--format", "pdf"}, "--format is svg or dxf"},
+      {{"--format=DXF"}, "--format is svg or dxf"},
+      {{"--format="}, "--format is svg or dxf"},
+      {{"--format", "dxf", "--unit", "ft"}, "--unit is mm or in"},
+      {{"a", "b", "c"}, "at most two files, REPORT and DRAWING"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.message);
     EXPECT_EQ(run(c.args), kUsageError);
     EXPECT_EQ(err_, std::string("boltcircle-plot: ") + c.message +
-                        "; usage: boltcircle-plot [--unit mm|in] [REPORT [SVG]]\n");
+                        "; usage: boltcircle-plot [--unit mm|in] [--format svg|dxf] "
+                        "[REPORT [DRAWING]]\n");
     EXPECT_EQ(out_, "");
   }
   EXPECT_TRUE(files().empty());

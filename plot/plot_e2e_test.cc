@@ -100,7 +100,7 @@ TEST_F(PlotEndToEndTest, MessagesShowTheArgumentsWithControlsEscaped) {
   EXPECT_EQ(option.status, 2);
   EXPECT_EQ(option.errors,
             "boltcircle-plot: unknown option -\\x1b[2J; usage: boltcircle-plot [--unit "
-            "mm|in] [REPORT [SVG]]\n");
+            "mm|in] [--format svg|dxf] [REPORT [DRAWING]]\n");
   // ASCII controls alone: a Windows command line gives other bytes in its
   // own code page.
   const ChildOutcome name =

@@ -1,0 +1,194 @@
+#!/usr/bin/python3
+"""Checks a DXF drawing of boltcircle-plot against its report, through ezdxf.
+
+    check_dxf.py DXF REPORT INSUNITS
+    -> 0 and "DXF: N holes as in REPORT", or 1 and one line per fault
+
+The file must hold its sections, handles and owners in order (ezdxf mends
+those unasked on loading), ezdxf must read it and its audit find no error and
+fix nothing; the
+layers must be exactly 0, HOLES, CENTERS and LAYOUT; in model space, HOLES a
+CIRCLE per row at the row's X and Y to the fourth decimal with half the hole
+diameter (none for a diameter of 0), CENTERS a POINT per row likewise, LAYOUT
+the bolt circle at the centre with the radius (none for 0), two LINEs and a
+TEXT per row with its number, all in the report's order; $INSUNITS as given.
+The report is read here on its own, not by the program's reader. Exits 77
+when ezdxf cannot be imported.
+"""
+
+import re
+import sys
+
+try:
+    import ezdxf
+    from ezdxf.lldxf.tagger import ascii_tags_loader
+except ImportError as error:
+    print(f"check_dxf.py: no ezdxf: {error}", file=sys.stderr)
+    sys.exit(77)
+
+NUMBER = r"-?\d+\.\d{4}"
+ROW = re.compile(rf"^\s*(\d+)\s+({NUMBER})\s+({NUMBER})\s+({NUMBER})$")
+HEAD = {
+    "radius": "Radius of bolt circle = ",
+    "diameter": "Bolt hole diameter = ",
+    "x": "X offset of bolt circle center = ",
+    "y": "Y offset of bolt circle center = ",
+}
+
+
+def read_report(path):
+    with open(path, encoding="ascii", newline="") as report:
+        lines = report.read().split("\r\n")
+    head, rows = {}, []
+    for line in lines:
+        for key, start in HEAD.items():
+            if line.startswith(start):
+                head[key] = line[len(start):]
+        match = ROW.match(line)
+        if match:
+            rows.append((int(match[1]), match[3], match[4]))
+    return head, rows
+
+
+SECTIONS = ["HEADER", "CLASSES", "TABLES", "BLOCKS", "ENTITIES", "OBJECTS"]
+
+
+def check_structure(path, fault):
+    """What ezdxf would mend on loading without a word: the sections, every
+    object's handle (unique, below $HANDSEED), every owner and dictionary
+    entry naming an object of the file, each entity owned by *Model_Space."""
+    with open(path, encoding="cp1252") as stream:
+        tags = list(ascii_tags_loader(stream))
+    sections, objects = [], []  # objects: (section, type, handle, owner, name)
+    section, seed, references = None, None, []
+    for index, tag in enumerate(tags):
+        if tag.code == 0 and tag.value == "SECTION":
+            section = tags[index + 1].value
+            sections.append(section)
+        elif tag.code == 0 and tag.value not in ("ENDSEC", "ENDTAB", "EOF"):
+            objects.append([section, tag.value, None, None, None])
+        elif section == "HEADER":
+            if tag.code == 5:
+                seed = int(tag.value, 16)
+        elif objects and tag.code in (5, 105) and objects[-1][2] is None:
+            objects[-1][2] = tag.value
+        elif objects and tag.code == 330 and objects[-1][3] is None:
+            objects[-1][3] = tag.value
+        elif objects and tag.code == 2 and objects[-1][4] is None:
+            objects[-1][4] = tag.value
+        if tag.code in (330, 350):
+            references.append(tag.value)
+    if sections != SECTIONS:
+        fault(f"sections {sections}")
+    if seed is None:
+        fault("no $HANDSEED")
+        seed = 0
+    handles = set()
+    for where, kind, handle, _, _ in objects:
+        if handle is None or handle in handles or int(handle, 16) >= seed:
+            fault(f"{where} {kind}: handle {handle} missing, repeated or not below the seed")
+        handles.add(handle)
+    for reference in references:
+        if reference != "0" and reference not in handles:
+            fault(f"a reference to {reference}, which is no object")
+    model = [o[2] for o in objects if o[1] == "BLOCK_RECORD" and o[4] == "*Model_Space"]
+    for where, kind, handle, owner, _ in objects:
+        if where == "ENTITIES" and [owner] != model:
+            fault(f"{kind} {handle} owned by {owner}, not *Model_Space {model}")
+
+
+def four(value):
+    """A number as the report prints it, to four decimals."""
+    return f"{value:.4f}"
+
+
+def main():
+    if len(sys.argv) != 4:
+        print("usage: check_dxf.py DXF REPORT INSUNITS", file=sys.stderr)
+        return 2
+    path, report_path, insunits = sys.argv[1], sys.argv[2], int(sys.argv[3])
+    head, rows = read_report(report_path)
+    faults = []
+
+    def fault(text):
+        faults.append(text)
+
+    check_structure(path, fault)
+    doc = ezdxf.readfile(path)
+    auditor = doc.audit()
+    for error in auditor.errors:
+        fault(f"audit error: {error.message}")
+    for fix in auditor.fixes:
+        fault(f"audit fix: {fix.message}")
+    if doc.dxfversion != "AC1015":
+        fault(f"version {doc.dxfversion}, not AC1015")
+    if doc.header.get("$INSUNITS") != insunits:
+        fault(f"$INSUNITS {doc.header.get('$INSUNITS')}, not {insunits}")
+
+    # ezdxf adds Defpoints to every drawing it reads; the file has none.
+    with open(path, "rb") as raw:
+        if b"\nDefpoints\r" in raw.read():
+            fault("the file has a layer Defpoints")
+    layers = sorted(layer.dxf.name for layer in doc.layers if layer.dxf.name != "Defpoints")
+    if layers != sorted(["0", "HOLES", "CENTERS", "LAYOUT"]):
+        fault(f"layers {layers}")
+
+    by_layer = {"HOLES": [], "CENTERS": [], "LAYOUT": []}
+    for entity in doc.modelspace():
+        if entity.dxf.layer not in by_layer:
+            fault(f"{entity.dxftype()} on layer {entity.dxf.layer}")
+            continue
+        by_layer[entity.dxf.layer].append(entity)
+    for name in doc.layout_names():
+        if name != "Model" and len(doc.layout(name)) != 0:
+            fault(f"entities in layout {name}")
+
+    hole_radius = abs(float(head["diameter"])) / 2
+    circles = by_layer["HOLES"]
+    points = by_layer["CENTERS"]
+    expected_circles = len(rows) if hole_radius > 0 else 0
+    if len(circles) != expected_circles or len(points) != len(rows):
+        fault(f"{len(circles)} circles and {len(points)} points for {len(rows)} rows")
+    for index, (number, x, y) in enumerate(rows):
+        if index < len(circles) and expected_circles:
+            circle = circles[index]
+            place = (four(circle.dxf.center.x), four(circle.dxf.center.y))
+            if circle.dxftype() != "CIRCLE" or place != (x, y):
+                fault(f"hole {number}: {circle.dxftype()} at {place}, not ({x}, {y})")
+            if four(2 * circle.dxf.radius) != four(2 * hole_radius):
+                fault(f"hole {number}: radius {circle.dxf.radius}")
+        if index < len(points):
+            point = points[index]
+            place = (four(point.dxf.location.x), four(point.dxf.location.y))
+            if point.dxftype() != "POINT" or place != (x, y):
+                fault(f"centre {number}: {point.dxftype()} at {place}, not ({x}, {y})")
+
+    layout = by_layer["LAYOUT"]
+    bolt = [e for e in layout if e.dxftype() == "CIRCLE"]
+    lines = [e for e in layout if e.dxftype() == "LINE"]
+    texts = [e for e in layout if e.dxftype() == "TEXT"]
+    radius = abs(float(head["radius"]))
+    if len(bolt) != (1 if radius > 0 else 0):
+        fault(f"{len(bolt)} bolt circles")
+    for circle in bolt:
+        place = (four(circle.dxf.center.x), four(circle.dxf.center.y))
+        if place != (head["x"], head["y"]) or four(circle.dxf.radius) != four(radius):
+            fault(f"bolt circle at {place}, radius {circle.dxf.radius}")
+    if len(lines) != 2:
+        fault(f"{len(lines)} lines in the centre's cross")
+    numbers = [text.dxf.text for text in texts]
+    if numbers != [str(number) for number, _, _ in rows]:
+        fault(f"hole numbers {numbers[:5]}... for {len(rows)} rows")
+    if len(bolt) + len(lines) + len(texts) != len(layout):
+        fault("other entities on LAYOUT")
+
+    for text in faults[:20]:
+        print(f"{path}: {text}", file=sys.stderr)
+    if faults:
+        return 1
+    print(f"{path}: {len(rows)} holes as in {report_path}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,431 @@
+#include "plot/dxf_drawing.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace plot {
+namespace {
+
+using reports::HoleRow;
+using reports::Report;
+
+// Text size as a share of the larger side of the circle and its holes, and
+// the width of an average character in text sizes: as in the SVG.
+constexpr double kTextShare = 0.04;
+constexpr double kCharacterWidth = 0.62;
+
+// The handles of the file's fixed objects; the entities take theirs from
+// kFirstEntity on, in the order they are written.
+enum Handle : unsigned {
+  kVportTable = 0x1,
+  kLtypeTable,
+  kLayerTable,
+  kStyleTable,
+  kViewTable,
+  kUcsTable,
+  kAppidTable,
+  kDimstyleTable,
+  kBlockRecordTable,
+  kActiveVport,
+  kByBlockLtype,
+  kByLayerLtype,
+  kContinuousLtype,
+  kLayer0,
+  kHolesLayer,
+  kCentersLayer,
+  kLayoutLayer,
+  kStandardStyle,
+  kAcadAppid,
+  kStandardDimstyle,
+  kModelSpaceRecord,
+  kPaperSpaceRecord,
+  kModelSpaceBlock,
+  kModelSpaceEnd,
+  kPaperSpaceBlock,
+  kPaperSpaceEnd,
+  kRootDictionary,
+  kGroupDictionary,
+  kFirstEntity,
+};
+
+class Dxf {
+ public:
+  // One group: its code right-aligned in three columns, then its value.
+  Dxf& tag(int code, std::string_view value) {
+    char digits[8];
+    const auto end = std::to_chars(digits, digits + sizeof digits, code).ptr;
+    out_.append(static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, 3 - (end - digits))),
+                ' ');
+    out_.append(digits, end).append("\r\n");
+    out_.append(value).append("\r\n");
+    return *this;
+  }
+
+  Dxf& integer(int code, long long value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    return tag(code, std::string_view(digits, static_cast<std::size_t>(end - digits)));
+  }
+
+  // Handles are hexadecimal, in capitals as AutoCAD writes them.
+  Dxf& handle(int code, unsigned value) {
+    char digits[16];
+    char* const end = std::to_chars(digits, digits + sizeof digits, value, 16).ptr;
+    std::transform(digits, end, digits, [](char c) {
+      return c >= 'a' && c <= 'f' ? static_cast<char>(c - 32) : c;
+    });
+    return tag(code, std::string_view(digits, static_cast<std::size_t>(end - digits)));
+  }
+
+  // A computed number, to ten significant digits: correctly rounded by
+  // std::to_chars, so the same digits on every platform and in every locale.
+  // One that is not finite fails the drawing.
+  Dxf& number(int code, double value) {
+    if (!std::isfinite(value)) {
+      failed_ = true;
+      value = 0.0;
+    }
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value,
+                                   std::chars_format::general, 10)
+                         .ptr;
+    std::string_view text(digits, static_cast<std::size_t>(end - digits));
+    // "2" is read as a float anywhere, but "2.0" looks like one to a reader.
+    if (text.find_first_of(".e") == std::string_view::npos) {
+      std::string with_point(text);
+      with_point += ".0";
+      return tag(code, with_point);
+    }
+    return tag(code, text);
+  }
+
+  // A point in the plane: its X and Y groups (code, code + 10) and Z 0.
+  Dxf& point(int code, std::string_view x, std::string_view y) {
+    return tag(code, x).tag(code + 10, y).tag(code + 20, "0.0");
+  }
+  Dxf& point(int code, double x, double y) {
+    return number(code, x).number(code + 10, y).tag(code + 20, "0.0");
+  }
+
+  // The start of an entity of model space, with the next handle.
+  Dxf& entity(std::string_view type, std::string_view layer) {
+    tag(0, type).handle(5, next_handle_++).handle(330, kModelSpaceRecord);
+    return tag(100, "AcDbEntity").tag(8, layer);
+  }
+
+  // A table of `entries` records.
+  Dxf& table(std::string_view name, Handle handle, int entries) {
+    tag(0, "TABLE").tag(2, name).handle(5, handle).tag(330, "0");
+    return tag(100, "AcDbSymbolTable").integer(70, entries);
+  }
+
+  // The start of a table record named `name`, with its flags.
+  Dxf& record(std::string_view type, Handle handle, Handle table,
+              std::string_view subclass, std::string_view name) {
+    // DIMSTYLE alone carries its handle in group 105.
+    tag(0, type).handle(type == "DIMSTYLE" ? 105 : 5, handle).handle(330, table);
+    return tag(100, "AcDbSymbolTableRecord").tag(100, subclass).tag(2, name).tag(70, "0");
+  }
+
+  void reserve(std::size_t size) { out_.reserve(size); }
+  bool failed() const { return failed_; }
+  std::string take() { return std::move(out_); }
+
+ private:
+  std::string out_;
+  unsigned next_handle_ = kFirstEntity;
+  bool failed_ = false;
+};
+
+struct Box {
+  double min_x, max_x, min_y, max_y;
+
+  void add(double x, double y, double reach) {
+    min_x = std::min(min_x, x - reach);
+    max_x = std::max(max_x, x + reach);
+    min_y = std::min(min_y, y - reach);
+    max_y = std::max(max_y, y + reach);
+  }
+  double width() const { return max_x - min_x; }
+  double height() const { return max_y - min_y; }
+};
+
+std::string_view unsigned_text(std::string_view text) {
+  return text.starts_with('-') ? text.substr(1) : text;
+}
+
+std::size_t digit_count(int number) {
+  std::size_t digits = 1;
+  while (number >= 10) {
+    number /= 10;
+    ++digits;
+  }
+  return digits;
+}
+
+// The header, the classes and the tables.
+void write_head(Dxf& dxf, Scale scale, unsigned handle_seed, const Report& report,
+                double view_height) {
+  dxf.tag(0, "SECTION").tag(2, "HEADER");
+  dxf.tag(9, "$ACADVER").tag(1, "AC1015");
+  dxf.tag(9, "$DWGCODEPAGE").tag(3, "ANSI_1252");
+  dxf.tag(9, "$HANDSEED").handle(5, handle_seed);
+  // The paper's limits are in the drawing's unit: a reader that prints on
+  // them would otherwise take 210 by 297 inches for an inch drawing.
+  switch (scale) {
+    case Scale::kMillimetre:
+      dxf.tag(9, "$INSUNITS").tag(70, "4").tag(9, "$MEASUREMENT").tag(70, "1");
+      dxf.tag(9, "$PLIMMIN").tag(10, "0.0").tag(20, "0.0").tag(9, "$PLIMMAX");
+      dxf.tag(10, "210.0").tag(20, "297.0");
+      break;
+    case Scale::kInch:
+      dxf.tag(9, "$INSUNITS").tag(70, "1").tag(9, "$MEASUREMENT").tag(70, "0");
+      dxf.tag(9, "$PLIMMIN").tag(10, "0.0").tag(20, "0.0").tag(9, "$PLIMMAX");
+      dxf.tag(10, "8.5").tag(20, "11.0");
+      break;
+    case Scale::kPage:
+      dxf.tag(9, "$INSUNITS").tag(70, "0");
+      break;
+  }
+  dxf.tag(9, "$LUNITS").tag(70, "2").tag(9, "$LUPREC").tag(70, "4");
+  dxf.tag(0, "ENDSEC");
+
+  dxf.tag(0, "SECTION").tag(2, "CLASSES").tag(0, "ENDSEC");
+
+  dxf.tag(0, "SECTION").tag(2, "TABLES");
+  dxf.table("VPORT", kVportTable, 1);
+  dxf.record("VPORT", kActiveVport, kVportTable, "AcDbViewportTableRecord", "*Active");
+  dxf.tag(10, "0.0").tag(20, "0.0").tag(11, "1.0").tag(21, "1.0");
+  dxf.tag(12, report.x_offset.text).tag(22, report.y_offset.text);
+  dxf.number(40, view_height).tag(41, "1.0");
+  dxf.tag(0, "ENDTAB");
+
+  dxf.table("LTYPE", kLtypeTable, 3);
+  for (const auto& [handle, name, description] :
+       {std::tuple{kByBlockLtype, "ByBlock", ""},
+        std::tuple{kByLayerLtype, "ByLayer", ""},
+        std::tuple{kContinuousLtype, "Continuous", "Solid line"}}) {
+    dxf.record("LTYPE", handle, kLtypeTable, "AcDbLinetypeTableRecord", name);
+    dxf.tag(3, description).tag(72, "65").tag(73, "0").tag(40, "0.0");
+  }
+  dxf.tag(0, "ENDTAB");
+
+  dxf.table("LAYER", kLayerTable, 4);
+  for (const auto& [handle, name, colour] :
+       {std::tuple{kLayer0, "0", 7}, std::tuple{kHolesLayer, "HOLES", kHolesLayerColour},
+        std::tuple{kCentersLayer, "CENTERS", kCentersLayerColour},
+        std::tuple{kLayoutLayer, "LAYOUT", kLayoutLayerColour}}) {
+    dxf.record("LAYER", handle, kLayerTable, "AcDbLayerTableRecord", name);
+    dxf.integer(62, colour).tag(6, "Continuous");
+  }
+  dxf.tag(0, "ENDTAB");
+
+  dxf.table("STYLE", kStyleTable, 1);
+  dxf.record("STYLE", kStandardStyle, kStyleTable, "AcDbTextStyleTableRecord",
+             "Standard");
+  dxf.tag(40, "0.0").tag(41, "1.0").tag(50, "0.0").tag(71, "0").tag(42, "2.5");
+  dxf.tag(3, "txt").tag(4, "");
+  dxf.tag(0, "ENDTAB");
+
+  dxf.table("VIEW", kViewTable, 0).tag(0, "ENDTAB");
+  dxf.table("UCS", kUcsTable, 0).tag(0, "ENDTAB");
+
+  dxf.table("APPID", kAppidTable, 1);
+  dxf.record("APPID", kAcadAppid, kAppidTable, "AcDbRegAppTableRecord", "ACAD");
+  dxf.tag(0, "ENDTAB");
+
+  dxf.table("DIMSTYLE", kDimstyleTable, 1).tag(100, "AcDbDimStyleTable").tag(71, "0");
+  dxf.record("DIMSTYLE", kStandardDimstyle, kDimstyleTable, "AcDbDimStyleTableRecord",
+             "Standard");
+  dxf.tag(0, "ENDTAB");
+
+  dxf.table("BLOCK_RECORD", kBlockRecordTable, 2);
+  for (const auto& [handle, name] : {std::pair{kModelSpaceRecord, "*Model_Space"},
+                                     std::pair{kPaperSpaceRecord, "*Paper_Space"}}) {
+    dxf.tag(0, "BLOCK_RECORD").handle(5, handle).handle(330, kBlockRecordTable);
+    dxf.tag(100, "AcDbSymbolTableRecord").tag(100, "AcDbBlockTableRecord").tag(2, name);
+  }
+  dxf.tag(0, "ENDTAB");
+  dxf.tag(0, "ENDSEC");
+
+  dxf.tag(0, "SECTION").tag(2, "BLOCKS");
+  for (const auto& [record, begin, end, name, paper] :
+       {std::tuple{kModelSpaceRecord, kModelSpaceBlock, kModelSpaceEnd, "*Model_Space",
+                   false},
+        std::tuple{kPaperSpaceRecord, kPaperSpaceBlock, kPaperSpaceEnd, "*Paper_Space",
+                   true}}) {
+    dxf.tag(0, "BLOCK").handle(5, begin).handle(330, record).tag(100, "AcDbEntity");
+    if (paper) dxf.tag(67, "1");
+    dxf.tag(8, "0").tag(100, "AcDbBlockBegin").tag(2, name).tag(70, "0");
+    dxf.point(10, "0.0", "0.0").tag(3, name).tag(1, "");
+    dxf.tag(0, "ENDBLK").handle(5, end).handle(330, record).tag(100, "AcDbEntity");
+    if (paper) dxf.tag(67, "1");
+    dxf.tag(8, "0").tag(100, "AcDbBlockEnd");
+  }
+  dxf.tag(0, "ENDSEC");
+}
+
+}  // namespace
+
+std::string exact_half(std::string_view number) {
+  if (number.starts_with('-')) number.remove_prefix(1);
+  const std::size_t point = std::min(number.find('.'), number.size());
+  std::string digits(number.substr(0, point));
+  if (point < number.size()) digits.append(number.substr(point + 1));
+  std::size_t decimals = number.size() - std::min(number.size(), point + 1);
+
+  // Long division by 2; an odd last digit leaves a 5 one place further on.
+  std::string halved;
+  halved.reserve(digits.size() + 1);
+  int carry = 0;
+  for (const char digit : digits) {
+    const int value = carry * 10 + (digit - '0');
+    halved += static_cast<char>('0' + value / 2);
+    carry = value % 2;
+  }
+  if (carry != 0) {
+    halved += '5';
+    ++decimals;
+  }
+
+  std::string_view whole(halved.data(), halved.size() - decimals);
+  std::string_view fraction(halved.data() + whole.size(), decimals);
+  while (whole.size() > 1 && whole.front() == '0') whole.remove_prefix(1);
+  while (fraction.size() > 1 && fraction.back() == '0') fraction.remove_suffix(1);
+  std::string text(whole.empty() ? "0" : whole);
+  text += '.';
+  text += fraction.empty() ? "0" : fraction;
+  return text;
+}
+
+std::optional<std::string> draw_dxf(const Report& report, Scale scale) {
+  const std::vector<HoleRow>& holes = report.holes;
+  const double radius = std::fabs(report.radius.value);
+  const double hole_radius = std::fabs(report.hole_diameter.value) / 2;
+  const double centre_x = report.x_offset.value;
+  const double centre_y = report.y_offset.value;
+
+  // The circle and its holes set the text size, as in the SVG.
+  Box box{centre_x - radius, centre_x + radius, centre_y - radius, centre_y + radius};
+  for (const HoleRow& hole : holes) box.add(hole.x.value, hole.y.value, hole_radius);
+  double size = std::max(box.width(), box.height());
+  if (size == 0.0) size = 1.0;
+  const double text_size = size * kTextShare;
+
+  // Hole numbers shrink where neighbouring holes are closer than the numbers
+  // are wide.
+  double number_size = text_size;
+  const std::size_t widest_number = holes.empty() ? 1 : digit_count(holes.back().number);
+  if (holes.size() >= 2) {
+    const double dx = holes[1].x.value - holes[0].x.value;
+    const double dy = holes[1].y.value - holes[0].y.value;
+    const double neighbours = std::sqrt(dx * dx + dy * dy);
+    if (neighbours > 0.0)
+      number_size = std::min(
+          number_size,
+          0.8 * neighbours / (kCharacterWidth * static_cast<double>(widest_number)));
+  }
+  // From a hole's centre to its number's middle: the hole, a gap, and half the
+  // number's width, which is what it needs where it lies beside the hole.
+  const auto number_distance = [&](const HoleRow& hole) {
+    return hole_radius +
+           number_size * (0.5 + 0.5 * kCharacterWidth *
+                                    static_cast<double>(digit_count(hole.number)));
+  };
+  const double cross = 0.8 * text_size;
+
+  // The view of *Active: the circle, the holes and their numbers, with a margin.
+  const double number_reach =
+      number_distance(holes.empty() ? HoleRow{} : holes.back()) +
+      number_size * kCharacterWidth * static_cast<double>(widest_number);
+  Box view = box;
+  view.add(centre_x, centre_y, cross);
+  for (const HoleRow& hole : holes) view.add(hole.x.value, hole.y.value, number_reach);
+  const double view_height = 1.1 * std::max(view.width(), view.height());
+
+  const bool bolt_circle = radius > 0.0;
+  const bool hole_circles = hole_radius > 0.0;
+  const std::size_t entities =
+      (bolt_circle ? 1 : 0) + 2 + holes.size() * ((hole_circles ? 1 : 0) + 2);
+
+  Dxf dxf;
+  dxf.reserve(6144 + 360 * holes.size());
+  write_head(dxf, scale, kFirstEntity + static_cast<unsigned>(entities), report,
+             view_height);
+
+  dxf.tag(0, "SECTION").tag(2, "ENTITIES");
+  if (hole_circles) {
+    const std::string half = exact_half(report.hole_diameter.text);
+    for (const HoleRow& hole : holes) {
+      dxf.entity("CIRCLE", "HOLES").tag(100, "AcDbCircle");
+      dxf.point(10, hole.x.text, hole.y.text).tag(40, half);
+    }
+  }
+  for (const HoleRow& hole : holes) {
+    dxf.entity("POINT", "CENTERS").tag(100, "AcDbPoint");
+    dxf.point(10, hole.x.text, hole.y.text);
+  }
+
+  if (bolt_circle) {
+    dxf.entity("CIRCLE", "LAYOUT").tag(100, "AcDbCircle");
+    dxf.point(10, report.x_offset.text, report.y_offset.text)
+        .tag(40, unsigned_text(report.radius.text));
+  }
+  dxf.entity("LINE", "LAYOUT").tag(100, "AcDbLine");
+  dxf.point(10, centre_x - cross, centre_y).point(11, centre_x + cross, centre_y);
+  dxf.entity("LINE", "LAYOUT").tag(100, "AcDbLine");
+  dxf.point(10, centre_x, centre_y - cross).point(11, centre_x, centre_y + cross);
+
+  // Each number beyond its hole, on the line from the centre through it;
+  // above the hole where the hole is the centre. Centred on that place
+  // (horizontal 1, vertical 2), which is both the first and the second
+  // alignment point.
+  char number_text[8];
+  for (const HoleRow& hole : holes) {
+    double dx = hole.x.value - centre_x;
+    double dy = hole.y.value - centre_y;
+    // Scaled first, so that the squares stay in range far from the origin.
+    const double larger = std::max(std::fabs(dx), std::fabs(dy));
+    if (larger > 0.0) {
+      dx /= larger;
+      dy /= larger;
+      const double length = std::sqrt(dx * dx + dy * dy);
+      dx /= length;
+      dy /= length;
+    } else {
+      dx = 0.0;
+      dy = 1.0;
+    }
+    const double distance = number_distance(hole);
+    const double x = hole.x.value + dx * distance;
+    const double y = hole.y.value + dy * distance;
+    const auto end =
+        std::to_chars(number_text, number_text + sizeof number_text, hole.number).ptr;
+    dxf.entity("TEXT", "LAYOUT").tag(100, "AcDbText");
+    dxf.point(10, x, y).number(40, number_size);
+    dxf.tag(1,
+            std::string_view(number_text, static_cast<std::size_t>(end - number_text)));
+    dxf.tag(72, "1").point(11, x, y).tag(100, "AcDbText").tag(73, "2");
+  }
+  dxf.tag(0, "ENDSEC");
+
+  dxf.tag(0, "SECTION").tag(2, "OBJECTS");
+  dxf.tag(0, "DICTIONARY").handle(5, kRootDictionary).tag(330, "0");
+  dxf.tag(100, "AcDbDictionary").tag(281, "1");
+  dxf.tag(3, "ACAD_GROUP").handle(350, kGroupDictionary);
+  dxf.tag(0, "DICTIONARY").handle(5, kGroupDictionary).handle(330, kRootDictionary);
+  dxf.tag(100, "AcDbDictionary").tag(281, "1");
+  dxf.tag(0, "ENDSEC");
+  dxf.tag(0, "EOF");
+
+  if (dxf.failed()) return std::nullopt;
+  return dxf.take();
+}
+
+}  // namespace plot

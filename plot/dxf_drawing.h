@@ -1,0 +1,76 @@
+// The drawing of a report as an ASCII DXF file of AutoCAD 2000 (AC1015), for
+// CAD programs and for CAM programs that drill at the points of a drawing.
+//
+//   draw_dxf(report of the README's session, Scale::kInch)
+//     ->   0 / SECTION /   2 / HEADER /   9 / $ACADVER /   1 / AC1015 / ...
+//          9 / $INSUNITS /  70 / 1 / ...
+//          0 / CIRCLE /   5 / 1D / 330 / 15 / 100 / AcDbEntity /   8 / HOLES /
+//        100 / AcDbCircle /  10 / 1.3097 /  20 / 0.9567 /  30 / 0.0 /  40 / 0.25 / ...
+//          0 / POINT /   5 / 25 / 330 / 15 / 100 / AcDbEntity /   8 / CENTERS /
+//        100 / AcDbPoint /  10 / 1.3097 /  20 / 0.9567 /  30 / 0.0 / ...
+//
+// (each "/" a line end, CR LF). Three layers hold the drawing:
+//   - HOLES (blue): a CIRCLE per hole, in the report's order, its centre the
+//     report's X and Y text and its radius half the report's hole diameter,
+//     halved exactly in decimal ("0.5000" -> "0.25"), so no digit is
+//     re-rounded. A hole of diameter 0 has no circle.
+//   - CENTERS (red): a POINT at every hole's centre, the same text: what a
+//     CAM program drills.
+//   - LAYOUT: the bolt circle (no circle where the radius is 0), about the
+//     report's centre text, a cross of two LINEs on the centre, and each
+//     hole's number as a TEXT beyond the hole, away from the centre, sized
+//     from the drawing as the SVG's numbers are.
+// Each layer holds the holes in the report's order; a report without rows
+// draws the circle and the cross alone.
+//
+// AC1015 is the oldest version with $INSUNITS, which CAD programs read to
+// scale a drawing into their own units (an R12 file is taken as millimetres):
+// Scale::kMillimetre writes 4 (millimetres), kInch 1 (inches), each with the
+// matching $MEASUREMENT and paper limits ($PLIMMAX) of an A4 or a Letter page
+// in that unit, on which a reader that prints lays the drawing out; kPage
+// writes 0 (unitless), as the report carries no unit, and no paper. $LUNITS
+// and $LUPREC ask for decimal lengths to four places, the report's own.
+//
+// The file is the least that AC1015 readers require: a HEADER with $ACADVER
+// and $HANDSEED; an empty CLASSES section; the tables VPORT (*Active, viewing
+// the whole circle), LTYPE (ByBlock, ByLayer, Continuous), LAYER (0 and the
+// three above), STYLE (Standard), VIEW and UCS (empty), APPID (ACAD),
+// DIMSTYLE (Standard) and BLOCK_RECORD (*Model_Space, *Paper_Space); the
+// BLOCKS of both spaces; the ENTITIES, owned by *Model_Space; and an OBJECTS
+// section with the root DICTIONARY and its empty ACAD_GROUP. Every object
+// has a handle of its own, its owner's handle and its subclass markers.
+// Computed numbers (the text's places and heights, the cross, the view) are
+// written to ten significant digits by std::to_chars, so the bytes are the
+// same on every platform.
+
+#ifndef PLOT_DXF_DRAWING_H_
+#define PLOT_DXF_DRAWING_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "plot/svg_drawing.h"
+#include "report/report_reader.h"
+
+namespace plot {
+
+// The colours of the layers, as AutoCAD colour numbers.
+inline constexpr int kHolesLayerColour = 5;    // blue
+inline constexpr int kCentersLayerColour = 1;  // red
+inline constexpr int kLayoutLayerColour = 7;   // black on paper, white on screen
+
+// The drawing, or nothing when a computed number would reach beyond the range
+// of a double (a report of numbers near 1e308).
+std::optional<std::string> draw_dxf(const reports::Report& report, Scale scale);
+
+// Half of a report number's magnitude, exactly, without trailing zeros but
+// with at least one decimal:
+//   "0.5000" -> "0.25"     "-0.4000" -> "0.2"     "0.3333" -> "0.16665"
+//   "12.0000" -> "6.0"     "0.0000" -> "0.0"      "1.0001" -> "0.50005"
+// `number` must have the report's form (report_reader.h).
+std::string exact_half(std::string_view number);
+
+}  // namespace plot
+
+#endif  // PLOT_DXF_DRAWING_H_
