@@ -156,7 +156,9 @@ class Command {
   static std::optional<std::string> take_options(const Arguments& given,
                                                  DrillingOptions& options) {
     const auto& values = given.values;
-    const auto text = [&](Valued option) { return values[option]; };
+    const auto text = [&](Valued option) -> const std::optional<std::string>& {
+      return values[option];
+    };
     const auto number = [&](Valued option,
                             TenThousandths& into) -> std::optional<std::string> {
       const std::string name = kValuedNames[option];

@@ -1,5 +1,7 @@
 #include "gcode/option_number.h"
 
+#include <cstdio>
+
 namespace gcode {
 namespace {
 
@@ -41,9 +43,12 @@ std::variant<TenThousandths, NumberError> parse_option_number(std::string_view t
 
 std::string four_decimals(TenThousandths value) {
   const TenThousandths magnitude = value < 0 ? -value : value;
-  std::string fraction = std::to_string(magnitude % 10'000);
-  fraction.insert(0, 4 - fraction.size(), '0');
-  return (value < 0 ? "-" : "") + std::to_string(magnitude / 10'000) + "." + fraction;
+  // The sign, 19 digits, the point and four decimals at the most.
+  char text[32];
+  std::snprintf(text, sizeof text, "%s%lld.%04lld", value < 0 ? "-" : "",
+                static_cast<long long>(magnitude / 10'000),
+                static_cast<long long>(magnitude % 10'000));
+  return text;
 }
 
 }  // namespace gcode
