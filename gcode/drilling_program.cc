@@ -95,12 +95,21 @@ void write_head(Program& out, const Report& report, const DrillingOptions& optio
   out << "G0 Z" << options.clearance << "\n";
 }
 
+// The lines after each hole's move with --cycle moves, the same for every
+// hole: written once.
+std::string plunge_lines(const DrillingOptions& options) {
+  Program out(0);
+  out << "G0 Z" << options.retract << "\nG1 Z" << options.depth << " F" << options.feed
+      << "\nG0 Z" << options.clearance << "\n";
+  return out.take();
+}
+
 void write_hole(Program& out, const HoleRow& hole, bool first,
-                const DrillingOptions& options) {
+                const DrillingOptions& options, const std::string& plunge) {
   if (options.cycle == Cycle::kMoves) {
     out << "G0 X" << hole.x.text << " Y" << hole.y.text << " (hole " << hole.number
-        << ")\nG0 Z" << options.retract << "\nG1 Z" << options.depth << " F"
-        << options.feed << "\nG0 Z" << options.clearance << "\n";
+        << ")\n"
+        << plunge;
     return;
   }
   if (first) out << "G98 " << cycle_code(options.cycle) << " ";
@@ -161,8 +170,9 @@ std::variant<std::string, ProgramError> write_program(const Report& report,
 
   Program out(report.holes.size());
   write_head(out, report, options, version);
+  const std::string plunge = plunge_lines(options);
   for (std::size_t i = 0; i < report.holes.size(); ++i)
-    write_hole(out, report.holes[i], i == 0, options);
+    write_hole(out, report.holes[i], i == 0, options, plunge);
   if (options.cycle != Cycle::kMoves) out << "G80\nG0 Z" << options.clearance << "\n";
   if (options.coolant) out << "M9\n";
   out << "M5\nM30\n%\n";
