@@ -299,8 +299,13 @@ class GcodeToolpathTest : public GcodeEndToEndTest {
 
 TEST_F(GcodeInterpreterTest, FromTheSessionToTheControllerInThreeCommands) {
   ASSERT_EQ(run({.answers = kSessionAnswers}).status, 0);
-  ASSERT_EQ(run_gcode({"--unit", "in", "--depth", "-0.3", "--feed", "5"}).status, 0);
+  // docs/gcode.md's commands.
+  ASSERT_EQ(
+      run_gcode({"--unit", "in", "--depth", "-0.3", "--feed", "5", "--speed", "1200"})
+          .status,
+      0);
   const std::string canon = interpret("KESTRAMO.NGC");
+  EXPECT_NE(canon.find("SET_SPINDLE_SPEED(0, 1200.0000)"), std::string::npos);
   expect_drills(canonical_moves(canon), read_back(), {"-0.3000", "0.1000", "0.5000"});
   EXPECT_NE(canon.find("USE_LENGTH_UNITS(CANON_UNITS_INCHES)"), std::string::npos);
 }
