@@ -165,6 +165,7 @@ const ReportCase kReports[] = {
     {"coordinates just below 1e6",
      {.holes = 4, .radius = 999.9999, .x_offset = 999'000, .y_offset = -999'000}},
     {"angles beyond 360", {.holes = 6, .radius = 12, .angular_offset = 725}},
+    {"X printed as -0.0000", {.holes = 4}},
 };
 constexpr calc::BoltCircle kMostHoles = {
     .holes = 32767, .radius = 5000, .hole_diameter = 0.5};
