@@ -1,9 +1,9 @@
 // The drilling program of a report: an RS274/NGC program that drills the
 // report's holes in the report's order, every X and Y the report's own text.
 //
-//   write_program(report of the README's session,
-//                 {.unit = kInch, .cycle = kG81, .depth = -0.3, .retract = 0.1,
-//                  .clearance = 0.5, .feed = 5})
+//   write_program(report of the README's session,      (lengths in 1/10000)
+//                 {.unit = kInch, .cycle = kG81, .depth = -3'000,
+//                  .retract = 1'000, .clearance = 5'000, .feed = 50'000}, "1.0.0")
 //   ->
 //   %
 //   (boltcircle-gcode 1.0.0: 8 holes drilled with G81, in inches)
@@ -11,7 +11,8 @@
 //   (bolt hole diameter 0.5000)
 //   (spacing between hole edges 1.4134)
 //   (angular offset of first hole 22.5000 deg)
-//   (centre of bolt circle X -1.0000 Y 0.0000)
+//   (X offset of bolt circle center -1.0000)
+//   (Y offset of bolt circle center 0.0000)
 //   (depth -0.3000 retract 0.1000 clearance 0.5000 feed 5.0000)
 //   G17 G90 G94 G54 G20
 //   G0 Z0.5000
@@ -36,21 +37,21 @@
 //   G1 Z-0.3000 F5.0000
 //   G0 Z0.5000
 // A tool (T3 M6, then G43 H3), a spindle speed (S1200 M3, without trailing
-// zeros) and coolant (M8)
-// come after the units line in that order, when asked for; M9 before M5 at
-// the end with coolant. Lines end in LF; none is longer than
-// kLongestLine.
+// zeros) and coolant (M8) come after the units line in that order, when
+// asked for; M9 before M5 at the end with coolant. Lines end in LF; none is
+// longer than kLongestLine.
 //
 // Comments hold only text of this program's own and the report's numbers,
 // which the report's reader has checked to be digits, a point and a minus
 // sign: nothing from outside can close a comment or open another. A number
-// of the report's head wider than kWidestShownNumber (a magnitude of 1e100 or
-// more) is shown as "about 1.2346e+300", to keep the line short.
+// of the report's head wider than kWidestShownNumber characters (some 95
+// digits before the point) is shown as "about 1.2346e+300", to keep the line
+// short; the holes' coordinates are never shown so.
 //
 // Failures (ProgramError):
 //   a hole whose X or Y has a magnitude of 1e6 or more:
 //       kCoordinateTooLarge, with its number: "hole 3: X 1000000.0000 is
-//       1000000 or more, beyond any machine"
+//       1000000 or more in magnitude, beyond any machine"
 //   a report without holes: kNoHoles
 // check_options says what is wrong with options before any program is made:
 //   the depth not below the retract plane, the retract plane above the
@@ -109,7 +110,7 @@ inline constexpr double kCoordinateLimit = 1e6;
 struct ProgramError {
   enum Kind { kCoordinateTooLarge, kNoHoles } kind;
   int hole = 0;         // kCoordinateTooLarge: its number
-  std::string message;  // "hole 3: X 1000000.0000 is 1000000 or more, ..."
+  std::string message;  // "hole 3: X 1000000.0000 is 1000000 or more in ..."
 };
 
 // The program for `report` under `options`, which check_options accepts.
