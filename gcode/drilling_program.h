@@ -46,7 +46,7 @@
 // sign: nothing from outside can close a comment or open another. A number
 // of the report's head wider than kWidestShownNumber characters (some 95
 // digits before the point) is shown as "about 1.2346e+300", to keep the line
-// short; the holes' coordinates are never shown so.
+// short; the holes' coordinates in the program are always the report's text.
 //
 // Failures (ProgramError):
 //   a hole whose X or Y has a magnitude of 1e6 or more:
