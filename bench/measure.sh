@@ -12,7 +12,9 @@
 #     extended arithmetic against long double over 20 million operand pairs,
 #     and the sine and cosine against sinl and cosl over 50 million arguments;
 #   - the to_chars conversions against snprintf, ten million values a form;
-#   - the heap use of whole runs of boltcircle, under memcheck.
+#   - the heap use of whole runs of boltcircle, under memcheck;
+#   - boltcircle-gcode's instructions for 8 to 32767 holes (callgrind, inside
+#     main), to show that they grow linearly with the holes.
 # Exits 1 when a goal is missed or a check fails.
 #
 #   bench/measure.sh [BUILD_DIR]        (default: build/bench)
@@ -43,6 +45,7 @@ cmake --build "$soft_build" --target boltcircle >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
+declare -A gcode_previous
 
 # instructions FILE: the instruction count of one callgrind profile.
 instructions() { awk '/^summary:/ { print $2 }' "$1"; }
@@ -169,6 +172,34 @@ for answers in '\n\n\n\n\n\n' "$holes_answers"; do
   printf '             malloc and new of %s bytes\n' \
     "$(sed -n 's/^--[0-9]*-- \(malloc\|_Znwm\|_Znam\)(\([0-9]*\)).*/\2/p' "$dir/memcheck" |
       paste -sd ' ')"
+done
+
+echo
+echo "== boltcircle-gcode for 8 to 32767 holes (callgrind, inside main)"
+printf '%6s %-6s %12s %10s %16s\n' holes cycle "instr." bytes "instr./hole"
+previous_holes=""
+for holes in 8 64 512 4096 32767; do
+  dir="$work/gcode-$holes"
+  mkdir "$dir"
+  (cd "$dir" && printf '%s\n5000\n0.5\n\n\n\n' "$holes" |
+    "$build/calc/boltcircle" >/dev/null)
+  for cycle in g81 moves; do
+    (cd "$dir" && valgrind --tool=callgrind --toggle-collect=main \
+      --callgrind-out-file="profile-$cycle" "$build/gcode/boltcircle-gcode" --unit mm \
+      --depth -8 --feed 120 --cycle "$cycle" KESTRAMO.DAT "$cycle.ngc" \
+      >/dev/null 2>"valgrind-$cycle.log")
+    count=$(instructions "$dir/profile-$cycle")
+    per_hole=""
+    if [ -n "$previous_holes" ]; then
+      # The cost of each hole added since the last size.
+      per_hole=$(awk -v c="$count" -v p="${gcode_previous[$cycle]}" -v n="$holes" \
+        -v m="$previous_holes" 'BEGIN { printf "%.0f", (c - p) / (n - m) }')
+    fi
+    printf '%6s %-6s %12s %10s %16s\n' "$holes" "$cycle" "$count" \
+      "$(wc -c <"$dir/$cycle.ngc")" "$per_hole"
+    gcode_previous[$cycle]=$count
+  done
+  previous_holes=$holes
 done
 
 if $timings; then

@@ -43,14 +43,16 @@ else()
 endif()
 
 if(NOT WIN32)
-  # boltcircle-plot's manual page, compressed in the same way.
-  set(plot_page ${PROJECT_SOURCE_DIR}/man/boltcircle-plot.1)
-  if(GZIP_PROGRAM)
-    set(plot_page ${PROJECT_BINARY_DIR}/man/boltcircle-plot.1.gz)
-    boltcircle_gzip(boltcircle_plot_man_page ${PROJECT_SOURCE_DIR}/man/boltcircle-plot.1
-      ${plot_page})
-  endif()
-  install(FILES ${plot_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT boltcircle)
+  # The companions' manual pages, compressed in the same way.
+  foreach(companion IN ITEMS plot gcode)
+    set(page ${PROJECT_SOURCE_DIR}/man/boltcircle-${companion}.1)
+    if(GZIP_PROGRAM)
+      set(page ${PROJECT_BINARY_DIR}/man/boltcircle-${companion}.1.gz)
+      boltcircle_gzip(boltcircle_${companion}_man_page
+        ${PROJECT_SOURCE_DIR}/man/boltcircle-${companion}.1 ${page})
+    endif()
+    install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT boltcircle)
+  endforeach()
 endif()
 
 # The valio package for find_package(valio), installed and in the build tree.
@@ -166,7 +168,9 @@ set(CPACK_COMPONENT_BOLTCIRCLE_DESCRIPTION
 boltcircle asks for the hole count, radius, hole diameter, angular offset
 and centre of a bolt circle, warns when the holes would overlap, and writes
 the angle and coordinates of every hole to KESTRAMO.DAT. boltcircle-plot
-draws that report as an SVG picture, true to size for a drilling template.")
+draws that report as an SVG picture, true to size for a drilling template;
+boltcircle-gcode writes it as an RS274/NGC drilling program for a CNC
+controller, with canned cycles or plain moves.")
 find_program(DPKG_SHLIBDEPS_PROGRAM dpkg-shlibdeps)
 if(DPKG_SHLIBDEPS_PROGRAM)
   set(CPACK_DEBIAN_BOLTCIRCLE_PACKAGE_SHLIBDEPS ON)  # Depends: from what it links

@@ -1,0 +1,276 @@
+#include "gcode/command.h"
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "gcode/drilling_program.h"
+#include "gcode/option_number.h"
+#include "pc/shown_text.h"
+#include "report/companion.h"
+#include "report/report_reader.h"
+
+#ifndef BOLTCIRCLE_VERSION
+#error "BOLTCIRCLE_VERSION must name the version"
+#endif
+
+namespace gcode {
+namespace {
+
+namespace fs = std::filesystem;
+
+using reports::kStandardStream;
+using reports::Report;
+
+constexpr char kProgram[] = "boltcircle-gcode";
+
+constexpr char kSynopsis[] =
+    "boltcircle-gcode --unit mm|in --depth Z --feed F [options] [REPORT [PROGRAM]]";
+
+constexpr char kUsage[] =
+    "Usage: boltcircle-gcode --unit mm|in --depth Z --feed F [options] [REPORT "
+    "[PROGRAM]]\n"
+    "\n"
+    "Writes an RS274/NGC drilling program for the holes of a boltcircle report,\n"
+    "in the report's order, each at the report's own X and Y. Reads REPORT\n"
+    "(default KESTRAMO.DAT; - for standard input) and writes PROGRAM (default:\n"
+    "REPORT with the extension .NGC; - for standard output, the default for a\n"
+    "report from standard input). An earlier program is replaced whole, or kept\n"
+    "as it was when the new one cannot be written.\n"
+    "\n"
+    "  --unit mm|in      the report's unit: G21 or G20 (required)\n"
+    "  --depth Z         Z of the holes' bottom (required)\n"
+    "  --feed F          feed rate while drilling, per minute (required)\n"
+    "  --retract R       the R plane, where feeding starts\n"
+    "                    (default 2 for mm, 0.1 for in)\n"
+    "  --clearance Z     Z of every move between holes, at the start and end\n"
+    "                    (default 10 for mm, 0.5 for in)\n"
+    "  --cycle CYCLE     g81 drilling (the default), g83 peck drilling,\n"
+    "                    g73 chip breaking, or moves: plain G0 and G1 moves for\n"
+    "                    controllers without canned cycles\n"
+    "  --peck Q          the depth of each peck, for g83 and g73 (required there)\n"
+    "  --speed S         spindle speed: S and M3 (without it, no spindle word)\n"
+    "  --tool N          tool change and length offset: T N M6, G43 H N\n"
+    "  --coolant         coolant on (M8) while drilling, off (M9) at the end\n"
+    "  --help            show this text\n"
+    "  --version         show the name and version\n"
+    "\n"
+    "Numbers have at most four decimals and a magnitude below 1000000; the\n"
+    "work's surface is Z0, so the depth is usually below zero. The depth must\n"
+    "be below the retract plane, and the retract plane not above the clearance.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the program was written\n"
+    "  1  the report could not be read, is not a report or holds no holes, a\n"
+    "     hole's X or Y is 1000000 or more in magnitude, or the program, or\n"
+    "     this text, could not be written\n"
+    "  2  a wrong or missing argument\n";
+
+// The options that take a value, each its name's index in kValuedNames.
+enum Valued { kUnit, kCycle, kDepth, kFeed, kRetract, kClearance, kPeck, kSpeed, kTool };
+constexpr std::array<const char*, 9> kValuedNames = {"--unit", "--cycle",   "--depth",
+                                                     "--feed", "--retract", "--clearance",
+                                                     "--peck", "--speed",   "--tool"};
+
+struct Arguments {
+  std::array<std::optional<std::string>, kValuedNames.size()> values;
+  bool coolant = false;
+  std::string report = kDefaultReport;
+  std::optional<std::string> program;
+};
+
+class Command {
+ public:
+  explicit Command(const Streams& streams) : io_(kProgram, streams) {}
+
+  int run(std::span<const char* const> args) {
+    Arguments given;
+    int files = 0;
+    bool options_ended = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+      const std::string_view arg = args[i];
+      if (!options_ended && arg == "--help")
+        return io_.write(kStandardStream, kUsage) ? kWritten : kFailed;
+      if (!options_ended && arg == "--version")
+        return io_.write(kStandardStream,
+                         std::string(kProgram) + " " + BOLTCIRCLE_VERSION + "\n")
+                   ? kWritten
+                   : kFailed;
+      if (!options_ended && arg == "--") {
+        options_ended = true;
+        continue;
+      }
+      if (!options_ended && arg == "--coolant") {
+        if (given.coolant) return usage_error("--coolant given twice");
+        given.coolant = true;
+        continue;
+      }
+      if (!options_ended && arg.size() > 1 && arg.front() == '-') {
+        const std::optional<std::size_t> option = valued_option(arg);
+        if (!option) return usage_error("unknown option " + pc::shown_text(arg));
+        const std::string_view name = kValuedNames[*option];
+        std::string_view value;
+        if (arg.size() > name.size()) {
+          value = arg.substr(name.size() + 1);
+        } else if (i + 1 == args.size()) {
+          return usage_error(std::string(name) + " needs a value");
+        } else {
+          value = args[++i];
+        }
+        std::optional<std::string>& slot = given.values[*option];
+        if (slot) return usage_error(std::string(name) + " given twice");
+        slot = value;
+        continue;
+      }
+      if (files == 2) return usage_error("at most two files, REPORT and PROGRAM");
+      (files++ == 0 ? given.report : given.program.emplace()) = arg;
+    }
+
+    DrillingOptions options;
+    if (std::optional<std::string> fault = take_options(given, options))
+      return usage_error(*fault);
+    if (!given.program) {
+      given.program = given.report == kStandardStream
+                          ? std::string(kStandardStream)
+                          : fs::path(given.report).replace_extension(".NGC").string();
+    }
+    return write(given, options);
+  }
+
+ private:
+  // The index in kValuedNames of "--name" or "--name=value".
+  static std::optional<std::size_t> valued_option(std::string_view arg) {
+    for (std::size_t i = 0; i < kValuedNames.size(); ++i) {
+      const std::string_view name = kValuedNames[i];
+      if (arg == name ||
+          (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '='))
+        return i;
+    }
+    return std::nullopt;
+  }
+
+  // The options from the arguments' text, or what is wrong with them.
+  static std::optional<std::string> take_options(const Arguments& given,
+                                                 DrillingOptions& options) {
+    const auto& values = given.values;
+    const auto text = [&](Valued option) -> const std::optional<std::string>& {
+      return values[option];
+    };
+    const auto number = [&](Valued option,
+                            TenThousandths& into) -> std::optional<std::string> {
+      const std::string name = kValuedNames[option];
+      const std::string& value = *text(option);
+      const std::variant<TenThousandths, NumberError> parsed = parse_option_number(value);
+      if (const TenThousandths* found = std::get_if<TenThousandths>(&parsed)) {
+        into = *found;
+        return std::nullopt;
+      }
+      const char* what = "expected a number";
+      switch (std::get<NumberError>(parsed)) {
+        case NumberError::kNotANumber:
+          break;
+        case NumberError::kTooManyDecimals:
+          what = "expected at most four decimals";
+          break;
+        case NumberError::kTooLarge:
+          what = "expected a magnitude below 1000000";
+          break;
+      }
+      return name + ": " + what + ", found \"" + pc::shown_text(value) + "\"";
+    };
+
+    if (!text(kUnit))
+      return std::string(
+          "--unit mm or --unit in is required: the report "
+          "carries no unit");
+    if (*text(kUnit) == "mm") {
+      options.unit = Unit::kMillimetre;
+    } else if (*text(kUnit) == "in") {
+      options.unit = Unit::kInch;
+    } else {
+      return "--unit is mm or in, found \"" + pc::shown_text(*text(kUnit)) + "\"";
+    }
+    if (text(kCycle)) {
+      const std::string& cycle = *text(kCycle);
+      if (cycle == "g81") {
+        options.cycle = Cycle::kG81;
+      } else if (cycle == "g83") {
+        options.cycle = Cycle::kG83;
+      } else if (cycle == "g73") {
+        options.cycle = Cycle::kG73;
+      } else if (cycle == "moves") {
+        options.cycle = Cycle::kMoves;
+      } else {
+        return "--cycle is g81, g83, g73 or moves, found \"" + pc::shown_text(cycle) +
+               "\"";
+      }
+    }
+    if (!text(kDepth))
+      return std::string("--depth is required: the Z of the holes' bottom");
+    if (!text(kFeed))
+      return std::string("--feed is required: the feed rate while drilling");
+    options.retract = default_retract(options.unit);
+    options.clearance = default_clearance(options.unit);
+    for (const auto& [option, into] :
+         {std::pair{kDepth, &options.depth}, std::pair{kFeed, &options.feed},
+          std::pair{kRetract, &options.retract},
+          std::pair{kClearance, &options.clearance}}) {
+      if (!text(option)) continue;
+      if (std::optional<std::string> fault = number(option, *into)) return fault;
+    }
+    for (const auto& [option, into] :
+         {std::pair{kPeck, &options.peck}, std::pair{kSpeed, &options.speed}}) {
+      if (!text(option)) continue;
+      if (std::optional<std::string> fault = number(option, into->emplace()))
+        return fault;
+    }
+    if (text(kTool)) {
+      const std::string& tool = *text(kTool);
+      int tool_number = 0;
+      bool digits = !tool.empty() && tool.size() <= 5;
+      for (const char c : tool) {
+        digits = digits && c >= '0' && c <= '9';
+        if (digits) tool_number = tool_number * 10 + (c - '0');
+      }
+      if (!digits || tool_number < 1)
+        return "--tool is a number from 1 to " + std::to_string(kHighestTool) +
+               ", found \"" + pc::shown_text(tool) + "\"";
+      options.tool = tool_number;
+    }
+    options.coolant = given.coolant;
+    return check_options(options);
+  }
+
+  int write(const Arguments& given, const DrillingOptions& options) {
+    const std::optional<Report> report = io_.load(given.report);
+    if (!report) return kFailed;
+    std::variant<std::string, ProgramError> program =
+        write_program(*report, options, BOLTCIRCLE_VERSION);
+    if (const ProgramError* error = std::get_if<ProgramError>(&program)) {
+      io_.message(reports::Companion::shown_report(given.report) + ": " + error->message);
+      return kFailed;
+    }
+    // Checked before the rename, which would put the program in the report's
+    // place: "boltcircle-gcode ... plan.NGC" would write plan.NGC onto itself.
+    if (io_.is_the_report(given.report, *given.program, "PROGRAM")) return kFailed;
+    return io_.write(*given.program, std::get<std::string>(program)) ? kWritten : kFailed;
+  }
+
+  int usage_error(const std::string& text) {
+    io_.message(text + "; usage: " + kSynopsis);
+    return kUsageError;
+  }
+
+  reports::Companion io_;
+};
+
+}  // namespace
+
+int run_command(std::span<const char* const> args, const Streams& streams) {
+  return Command(streams).run(args);
+}
+
+}  // namespace gcode

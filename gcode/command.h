@@ -1,0 +1,53 @@
+// The boltcircle-gcode command: its arguments, reading the report and writing
+// the drilling program (drilling_program.h).
+//
+//   boltcircle-gcode --unit in --depth -0.3 --feed 5     KESTRAMO.DAT -> KESTRAMO.NGC
+//   boltcircle-gcode --unit mm --depth -8 --feed 120 --cycle g83 --peck 2
+//       --speed 1500 --tool 3 --coolant flange.dat       -> flange.NGC
+//   boltcircle-gcode --unit mm --depth -8 --feed 120 --cycle moves KESTRAMO.DAT -
+//                                                        the program on standard output
+//   boltcircle-gcode ... - part.ngc                      the report from standard input
+//
+// Every option with a value takes it as the next argument or after "="
+// ("--depth=-0.3"); each may be given once. The program is written to a new
+// file beside the target and renamed over it once complete, so the target is
+// either the whole program or as it was.
+//
+// Exit statuses:
+//   0  the program was written; --help and --version
+//   1  the report cannot be read or is no report (as boltcircle-plot says it),
+//      holds no holes, or holds a hole whose X or Y has a magnitude of 1e6 or
+//      more ("KESTRAMO.DAT: hole 3: X 1000000.0000 is 1000000 or more in
+//      magnitude, beyond any machine"); the program cannot be written or
+//      would be the report itself; help or version that standard output
+//      does not take. No program is left.
+//   2  a usage error, in one line: an unknown option, a missing --unit,
+//      --depth or --feed, a value that is not a number with at most four
+//      decimals below 1e6 in magnitude ("--depth: expected a number, found
+//      \"-0.3mm\""), options that cannot drill (check_options), more than two
+//      files
+
+#ifndef GCODE_COMMAND_H_
+#define GCODE_COMMAND_H_
+
+#include <span>
+
+#include "report/companion.h"
+
+namespace gcode {
+
+inline constexpr char kDefaultReport[] = "KESTRAMO.DAT";
+
+inline constexpr int kWritten = 0;
+inline constexpr int kFailed = 1;
+inline constexpr int kUsageError = 2;
+
+using Streams = reports::Streams;
+
+// Runs the command with `args` (without the program's name), messages going to
+// `streams.err` after "boltcircle-gcode: ".
+int run_command(std::span<const char* const> args, const Streams& streams);
+
+}  // namespace gcode
+
+#endif  // GCODE_COMMAND_H_

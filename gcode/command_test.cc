@@ -1,0 +1,323 @@
+#include "gcode/command.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "calc/run.h"
+#include "testing/files.h"
+#include "testing/scratch_dir.h"
+#include "testing/test_reports.h"
+
+namespace gcode {
+namespace {
+
+namespace fs = std::filesystem;
+
+using test_support::read_file;
+
+std::string contents(std::FILE* file) {
+  std::fflush(file);
+  std::rewind(file);
+  std::string text;
+  char block[4096];
+  std::size_t got = 0;
+  while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
+  return text;
+}
+
+void write_file(const fs::path& path, const std::string& text) {
+  std::FILE* file = std::fopen(path.string().c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::fclose(file);
+}
+
+constexpr char kUsage[] =
+    "; usage: boltcircle-gcode --unit mm|in --depth Z --feed F [options] [REPORT "
+    "[PROGRAM]]\n";
+
+// One run of the command in a scratch directory, its streams in files.
+class GcodeCommandTest : public testing::Test {
+ protected:
+  GcodeCommandTest() : previous_(fs::current_path()) { fs::current_path(dir_.path()); }
+  ~GcodeCommandTest() override { fs::current_path(previous_); }
+
+  int run(std::vector<const char*> args, const std::string& input = "") {
+    std::FILE* in = test_support::scratch_file();
+    std::FILE* out = test_support::scratch_file();
+    std::FILE* err = test_support::scratch_file();
+    std::fwrite(input.data(), 1, input.size(), in);
+    std::rewind(in);
+    const int status = run_command(args, {in, out, err});
+    out_ = contents(out);
+    err_ = contents(err);
+    std::fclose(in);
+    std::fclose(out);
+    std::fclose(err);
+    return status;
+  }
+
+  std::vector<std::string> files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_.path()))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  test_support::ScratchDir dir_{"boltcircle_gcode"};
+  fs::path previous_;
+  std::string out_;
+  std::string err_;
+};
+
+TEST_F(GcodeCommandTest, WritesTheProgramBesideTheReportByDefault) {
+  const std::string report = test_support::report_text(test_support::kSession);
+  write_file(calc::kReportName, report);
+  ASSERT_EQ(run({"--unit", "in", "--depth", "-0.3", "--feed", "5"}), kWritten) << err_;
+  EXPECT_EQ(err_, "");
+  EXPECT_EQ(out_, "");
+  EXPECT_EQ(files(), (std::vector<std::string>{calc::kReportName, "KESTRAMO.NGC"}));
+  const std::string program = read_file("KESTRAMO.NGC");
+  EXPECT_TRUE(program.starts_with("%\n(boltcircle-gcode ")) << program;
+  EXPECT_NE(program.find("\nG17 G90 G94 G54 G20\nG0 Z0.5000\nG98 G81 X1.3097 Y0.9567 "
+                         "Z-0.3000 R0.1000 F5.0000 (hole 1)\n"),
+            std::string::npos)
+      << program;
+
+  // The same program from every way of giving the options, the report and
+  // the output.
+  fs::create_directory("parts");
+  write_file("parts/flange.dat", report);
+  const std::vector<std::vector<const char*>> kSame = {
+      {"--depth=-0.3", "--feed=5", "--unit=in", "parts/flange.dat", "-"},
+      {"--feed", "5.0000", "--unit", "in", "--depth", "-.3", "--retract", "0.1",
+       "--clearance", "+0.5", "--cycle", "g81", "-"},
+      {"--unit", "in", "--depth", "-0.3", "--feed", "5", "--", "parts/flange.dat", "-"},
+  };
+  for (const std::vector<const char*>& args : kSame) {
+    SCOPED_TRACE(args[0]);
+    ASSERT_EQ(run(args, report), kWritten) << err_;
+    EXPECT_EQ(out_, program);
+    EXPECT_EQ(err_, "");
+  }
+  ASSERT_EQ(run({"--unit", "in", "--depth", "-0.3", "--feed", "5", "parts/flange.dat"}),
+            kWritten);
+  EXPECT_EQ(read_file("parts/flange.NGC"), program);
+  ASSERT_EQ(run({"--unit", "in", "--depth", "-0.3", "--feed", "5", "-", "from-input.ngc"},
+                report),
+            kWritten);
+  EXPECT_EQ(read_file("from-input.ngc"), program);
+
+  // A program from before is replaced whole.
+  write_file("KESTRAMO.NGC", std::string(1 << 20, 'x'));
+  ASSERT_EQ(run({"--unit", "mm", "--depth", "-8", "--feed", "100", "--cycle", "moves"}),
+            kWritten)
+      << err_;
+  const std::string moves = read_file("KESTRAMO.NGC");
+  EXPECT_NE(moves.find("\nG0 X-0.0433 Y2.3097 (hole 2)\nG0 Z2.0000\nG1 Z-8.0000 "
+                       "F100.0000\nG0 Z10.0000\n"),
+            std::string::npos)
+      << moves;
+  EXPECT_TRUE(moves.ends_with("M5\nM30\n%\n"));
+  EXPECT_EQ(moves.find('x'), std::string::npos);
+}
+
+TEST_F(GcodeCommandTest, HelpVersionAndUsageErrors) {
+  EXPECT_EQ(run({"--help"}), kWritten);
+  EXPECT_TRUE(out_.starts_with(
+      "Usage: boltcircle-gcode --unit mm|in --depth Z --feed F [options] [REPORT "
+      "[PROGRAM]]\n"));
+  EXPECT_NE(out_.find("(default 2 for mm, 0.1 for in)"), std::string::npos);
+  EXPECT_NE(out_.find("(default 10 for mm, 0.5 for in)"), std::string::npos);
+  EXPECT_EQ(err_, "");
+  EXPECT_EQ(run({"--version"}), kWritten);
+  EXPECT_EQ(out_, "boltcircle-gcode " BOLTCIRCLE_VERSION "\n");
+
+  const struct {
+    std::vector<const char*> args;
+    const char* message;
+  } kCases[] = {
+      {{}, "--unit mm or --unit in is required: the report carries no unit"},
+      {{"--depth", "-1", "--feed", "1"},
+       "--unit mm or --unit in is required: the report carries no unit"},
+      {{"--unit", "mm", "--feed", "1"},
+       "--depth is required: the Z of the holes' bottom"},
+      {{"--unit", "mm", "--depth", "-1"},
+       "--feed is required: the feed rate while drilling"},
+      {{"--unit", "cm", "--depth", "-1", "--feed", "1"},
+       "--unit is mm or in, found \"cm\""},
+      {{"--unit=MM"}, "--unit is mm or in, found \"MM\""},
+      {{"--unit"}, "--unit needs a value"},
+      {{"--unit", "mm", "--depth"}, "--depth needs a value"},
+      {{"--unit", "mm", "--unit", "in"}, "--unit given twice"},
+      {{"--coolant", "--coolant"}, "--coolant given twice"},
+      {{"--unit", "mm", "--depth", "-1", "--depth=-2", "--feed", "1"},
+       "--depth given twice"},
+      {{"--unit", "mm", "--depth", "-0.3mm", "--feed", "1"},
+       "--depth: expected a number, found \"-0.3mm\""},
+      {{"--unit", "mm", "--depth", "", "--feed", "1"},
+       "--depth: expected a number, found \"\""},
+      {{"--unit", "mm", "--depth", "-1", "--feed", "1e3"},
+       "--feed: expected a number, found \"1e3\""},
+      {{"--unit", "mm", "--depth", "-1", "--feed", "nan"},
+       "--feed: expected a number, found \"nan\""},
+      {{"--unit", "mm", "--depth", "-1", "--feed", "inf"},
+       "--feed: expected a number, found \"inf\""},
+      {{"--unit", "mm", "--depth", "-0.12345", "--feed", "1"},
+       "--depth: expected at most four decimals, found \"-0.12345\""},
+      {{"--unit", "mm", "--depth", "-1000000", "--feed", "1"},
+       "--depth: expected a magnitude below 1000000, found \"-1000000\""},
+      {{"--unit", "mm", "--depth", "-1", "--feed", "1", "--retract", "2 "},
+       "--retract: expected a number, found \"2 \""},
+      {{"--unit", "mm", "--depth", "-1", "--feed", "1", "--clearance", "0x10"},
+       "--clearance: expected a number, found \"0x10\""},
+      {{"--unit", "mm", "--depth", "-1", "--feed", "1", "--speed", "fast"},
+       "--speed: expected a number, found \"fast\""},
+      {{"--unit", "mm", "--depth", "-1", "--feed", "0"}, "--feed must be above zero"},
+      {{"--unit", "mm", "--depth", "-1", "--feed", "-5"}, "--feed must be above zero"},
+      {{"--unit", "mm", "--depth", "2", "--feed", "1"},
+       "the depth 2.0000 is not below the retract plane 2.0000"},
+      {{"--unit", "in", "--depth", "0.2", "--feed", "1"},
+       "the depth 0.2000 is not below the retract plane 0.1000"},
+      {{"--unit", "mm", "--depth", "-1", "--feed", "1", "--clearance", "1"},
+       "the retract plane 2.0000 is above the clearance 1.0000"},
+      {{"--unit", "mm", "--depth", "-1", "--feed", "1", "--retract", "11"},
+       "the retract plane 11.0000 is above the clearance 10.0000"},
+      {{"--unit", "mm", "--depth", "-1", "--feed", "1", "--cycle", "g83"},
+       "--cycle g83 needs --peck, the depth of each peck"},
+      {{"--unit", "mm", "--depth", "-1", "--feed", "1", "--cycle", "g73", "--peck", "0"},
+       "--peck must be above zero"},
+      {{"--unit", "mm", "--depth", "-1", "--feed", "1", "--cycle", "g83", "--peck", "-1"},
+       "--peck must be above zero"},
+      {{"--unit", "mm", "--depth", "-1", "--feed", "1", "--peck", "1"},
+       "--peck is for --cycle g83 and g73 only"},
+      {{"--unit", "mm", "--depth", "-1", "--feed", "1", "--cycle", "G81"},
+       "--cycle is g81, g83, g73 or moves, found \"G81\""},
+      {{"--unit", "mm", "--depth", "-1", "--feed", "1", "--tool", "0"},
+       "--tool is a number from 1 to 99999, found \"0\""},
+      {{"--unit", "mm", "--depth", "-1", "--feed", "1", "--tool", "100000"},
+       "--tool is a number from 1 to 99999, found \"100000\""},
+      {{"--unit", "mm", "--depth", "-1", "--feed", "1", "--tool", "3)"},
+       "--tool is a number from 1 to 99999, found \"3)\""},
+      {{"--unit", "mm", "--depth", "-1", "--feed", "1", "--tool", "-3"},
+       "--tool is a number from 1 to 99999, found \"-3\""},
+      {{"-x"}, "unknown option -x"},
+      {{"--units", "mm"}, "unknown option --units"},
+      {{"--coolant=yes"}, "unknown option --coolant=yes"},
+      {{"--depthx=1"}, "unknown option --depthx=1"},
+      {{"a", "b", "c"}, "at most two files, REPORT and PROGRAM"},
+      // What the user typed is shown with its controls escaped.
+      {{"--unit", "mm", "--depth", "-1\x1b[2J", "--feed", "1"},
+       "--depth: expected a number, found \"-1\\x1b[2J\""},
+      {{"--unit", "mm", "--depth", "-1", "--feed", "1", "--cycle", "g81\n(M30)"},
+       "--cycle is g81, g83, g73 or moves, found \"g81\\x0a(M30)\""},
+      {{"--\x1b]0;t\a"}, "unknown option --\\x1b]0;t\\x07"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(run(c.args), kUsageError);
+    EXPECT_EQ(err_, std::string("boltcircle-gcode: ") + c.message + kUsage);
+    EXPECT_EQ(out_, "");
+  }
+  EXPECT_TRUE(files().empty());
+}
+
+TEST_F(GcodeCommandTest, AReportThatCannotBeDrilledLeavesNoProgram) {
+  const std::string good = test_support::report_text({});
+  const struct {
+    const char* what;
+    bool exists;
+    std::string text;
+    std::string message;
+  } kCases[] = {
+      {"a missing report", false, "",
+       "boltcircle-gcode: KESTRAMO.DAT: No such file or directory\n"},
+      {"an empty file", true, "",
+       "boltcircle-gcode: KESTRAMO.DAT: line 1: expected \"Kestramond specification:\", "
+       "found the end of the file\n"},
+      {"a truncated report", true, good.substr(0, good.size() - 30),
+       "boltcircle-gcode: KESTRAMO.DAT: line 15: expected the row of hole 5 or the end "
+       "of the file, found \"   5    288.\" without a line end\n"},
+      {"a comment's end in a number", true,
+       test_support::replaced(good, "0.3090", "0.30)0"),
+       "boltcircle-gcode: KESTRAMO.DAT: line 12: expected X of hole 2 as a number with "
+       "four decimals, found \"0.30)0\"\n"},
+      {"no holes", true, test_support::report_text({.holes = -2}),
+       "boltcircle-gcode: KESTRAMO.DAT: the report holds no holes to drill\n"},
+      {"a hole beyond any machine", true,
+       test_support::report_text({.holes = 3, .radius = 1e6}),
+       "boltcircle-gcode: KESTRAMO.DAT: hole 1: X 1000000.0000 is 1000000 or more in "
+       "magnitude, beyond any machine\n"},
+      {"a hole beyond any machine, in Y", true,
+       test_support::report_text({.holes = 2, .radius = 5, .y_offset = -1e7}),
+       "boltcircle-gcode: KESTRAMO.DAT: hole 1: Y -10000000.0000 is 1000000 or more in "
+       "magnitude, beyond any machine\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(calc::kReportName);
+    if (c.exists) write_file(calc::kReportName, c.text);
+    // A program from before stays as it was.
+    write_file("KESTRAMO.NGC", "before");
+    EXPECT_EQ(run({"--unit", "mm", "--depth", "-1", "--feed", "1"}), kFailed);
+    EXPECT_EQ(err_, c.message);
+    EXPECT_EQ(out_, "");
+    EXPECT_EQ(read_file("KESTRAMO.NGC"), "before");
+    EXPECT_EQ(run({"--unit", "mm", "--depth", "-1", "--feed", "1", "KESTRAMO.DAT", "-"}),
+              kFailed);
+    EXPECT_EQ(out_, "");
+    EXPECT_EQ(files().size(), c.exists ? 2u : 1u);
+  }
+}
+
+TEST_F(GcodeCommandTest, AProgramThatCannotBeWrittenLeavesNoFile) {
+  const std::string report = test_support::report_text({});
+  write_file(calc::kReportName, report);
+  fs::create_directory("KESTRAMO.NGC");
+  EXPECT_EQ(run({"--unit", "mm", "--depth", "-1", "--feed", "1"}), kFailed);
+  EXPECT_TRUE(err_.starts_with("boltcircle-gcode: KESTRAMO.NGC: ")) << err_;
+  EXPECT_EQ(files(), (std::vector<std::string>{calc::kReportName, "KESTRAMO.NGC"}));
+  EXPECT_TRUE(fs::is_empty("KESTRAMO.NGC"));
+
+  // Never the report itself, however named.
+  write_file("plan.NGC", report);
+  for (const std::vector<const char*>& args :
+       {std::vector<const char*>{"--unit", "mm", "--depth", "-1", "--feed", "1",
+                                 "plan.NGC"},
+        {"--unit", "mm", "--depth", "-1", "--feed", "1", "KESTRAMO.DAT",
+         "./KESTRAMO.DAT"}}) {
+    EXPECT_EQ(run(args), kFailed);
+    EXPECT_TRUE(err_.ends_with(": is the report itself; name another PROGRAM\n")) << err_;
+  }
+  EXPECT_EQ(read_file("plan.NGC"), report);
+  EXPECT_EQ(read_file(calc::kReportName), report);
+
+  EXPECT_EQ(run({"--unit", "mm", "--depth", "-1", "--feed", "1", "KESTRAMO.DAT",
+                 "missing/part.ngc"}),
+            kFailed);
+  EXPECT_EQ(err_, "boltcircle-gcode: missing/part.ngc: No such file or directory\n");
+
+  // Standard streams closed at the start take no product and give no report.
+  std::FILE* err = test_support::scratch_file();
+  const char* to_output[] = {"--unit", "mm", "--depth",      "-1",
+                             "--feed", "1",  "KESTRAMO.DAT", "-"};
+  EXPECT_EQ(run_command(to_output, {stdin, stdout, err, true, true}), kFailed);
+  EXPECT_EQ(contents(err), "boltcircle-gcode: standard output: Bad file descriptor\n");
+  std::fclose(err);
+  err = test_support::scratch_file();
+  const char* from_input[] = {"--unit", "mm", "--depth", "-1",
+                              "--feed", "1",  "-",       "p.ngc"};
+  EXPECT_EQ(run_command(from_input, {stdin, stdout, err, true, true}), kFailed);
+  EXPECT_EQ(contents(err), "boltcircle-gcode: standard input: Bad file descriptor\n");
+  std::fclose(err);
+  EXPECT_FALSE(fs::exists("p.ngc"));
+}
+
+}  // namespace
+}  // namespace gcode

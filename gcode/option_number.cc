@@ -1,0 +1,54 @@
+#include "gcode/option_number.h"
+
+#include <cstdio>
+
+namespace gcode {
+namespace {
+
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+std::variant<TenThousandths, NumberError> parse_option_number(std::string_view text) {
+  std::size_t at = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) at = 1;
+
+  // Counted up to the limit only, so that no run of digits overflows.
+  TenThousandths whole = 0;
+  bool too_large = false;
+  std::size_t whole_digits = 0;
+  for (; at < text.size() && is_digit(text[at]); ++at, ++whole_digits) {
+    whole = whole * 10 + (text[at] - '0');
+    if (whole >= kNumberLimit / 10'000) {
+      too_large = true;
+      whole = kNumberLimit / 10'000;
+    }
+  }
+  TenThousandths fraction = 0;
+  std::size_t decimals = 0;
+  if (at < text.size() && text[at] == '.') {
+    for (++at; at < text.size() && is_digit(text[at]); ++at, ++decimals)
+      if (decimals < 4) fraction = fraction * 10 + (text[at] - '0');
+  }
+  if (at != text.size() || whole_digits + decimals == 0) return NumberError::kNotANumber;
+  if (decimals > 4) return NumberError::kTooManyDecimals;
+  if (too_large) return NumberError::kTooLarge;
+  for (std::size_t i = decimals; i < 4; ++i) fraction *= 10;
+  const TenThousandths magnitude = whole * 10'000 + fraction;
+  return negative ? -magnitude : magnitude;
+}
+
+std::string four_decimals(TenThousandths value) {
+  const TenThousandths magnitude = value < 0 ? -value : value;
+  // The sign, 19 digits, the point and four decimals at the most.
+  char text[32];
+  std::snprintf(text, sizeof text, "%s%lld.%04lld", value < 0 ? "-" : "",
+                static_cast<long long>(magnitude / 10'000),
+                static_cast<long long>(magnitude % 10'000));
+  return text;
+}
+
+}  // namespace gcode
