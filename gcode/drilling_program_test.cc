@@ -165,10 +165,11 @@ TEST(GcodeDrillingProgramTest, ToolSpindleAndCoolantComeBeforeTheFirstMove) {
   const std::vector<std::string> lines =
       lines_of(program_of(report_of(calc::BoltCircle{.holes = 1}), options));
   const std::vector<std::string> head(lines.begin() + 9, lines.begin() + 16);
-  EXPECT_EQ(head, (std::vector<std::string>{"G17 G90 G94 G54 G20", "T12 M6", "G43 H12",
-                                            "S1250.5 M3", "M8", "G0 Z0.5000",
-                                            "G98 G81 X1.0000 Y0.0000 Z-0.3000 R0.1000 "
-                                            "F5.0000 (hole 1)"}));
+  const std::string first_hole =
+      "G98 G81 X1.0000 Y0.0000 Z-0.3000 R0.1000 F5.0000 (hole 1)";
+  EXPECT_EQ(head,
+            (std::vector<std::string>{"G17 G90 G94 G54 G20", "T12 M6", "G43 H12",
+                                      "S1250.5 M3", "M8", "G0 Z0.5000", first_hole}));
   const std::vector<std::string> end(lines.end() - 6, lines.end());
   EXPECT_EQ(end, (std::vector<std::string>{"G80", "G0 Z0.5000", "M9", "M5", "M30", "%"}));
   options.speed = 12'000'000;
