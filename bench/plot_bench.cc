@@ -1,12 +1,14 @@
 // boltcircle-plot's work on reports of up to 32767 holes: reading the report,
-// drawing the SVG, and both as the program does them. The complexity fit and
-// the bytes per hole show that time and size grow linearly with the holes.
+// drawing the SVG and the DXF, and reading and drawing as the program does. The
+// complexity fit and the bytes per hole show that time and size grow linearly with the
+// holes.
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "calc/geometry.h"
+#include "plot/dxf_drawing.h"
 #include "plot/svg_drawing.h"
 #include "report/report_reader.h"
 #include "testing/test_reports.h"
@@ -52,6 +54,21 @@ void BM_draw_svg(benchmark::State& state) {
       static_cast<double>(bytes) / static_cast<double>(state.range(0));
 }
 
+void BM_draw_dxf(benchmark::State& state) {
+  const reports::Report report = parsed(report_of(static_cast<int>(state.range(0))));
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::optional<std::string> dxf =
+        plot::draw_dxf(report, plot::Scale::kMillimetre);
+    bytes = dxf ? dxf->size() : 0;
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.SetComplexityN(state.range(0));
+  state.counters["dxf_bytes"] = static_cast<double>(bytes);
+  state.counters["bytes_per_hole"] =
+      static_cast<double>(bytes) / static_cast<double>(state.range(0));
+}
+
 // Reading and drawing, as boltcircle-plot does between its file reads and
 // writes.
 void BM_read_and_draw(benchmark::State& state) {
@@ -70,6 +87,11 @@ BENCHMARK(BM_read_report)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_draw_svg)
+    ->RangeMultiplier(8)
+    ->Range(8, 32767)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_draw_dxf)
     ->RangeMultiplier(8)
     ->Range(8, 32767)
     ->Complexity(benchmark::oN)
