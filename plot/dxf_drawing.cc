@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "plot/pattern_box.h"
+
 namespace plot {
 namespace {
 
@@ -141,19 +143,6 @@ class Dxf {
   std::string out_;
   unsigned next_handle_ = kFirstEntity;
   bool failed_ = false;
-};
-
-struct Box {
-  double min_x, max_x, min_y, max_y;
-
-  void add(double x, double y, double reach) {
-    min_x = std::min(min_x, x - reach);
-    max_x = std::max(max_x, x + reach);
-    min_y = std::min(min_y, y - reach);
-    max_y = std::max(max_y, y + reach);
-  }
-  double width() const { return max_x - min_x; }
-  double height() const { return max_y - min_y; }
 };
 
 std::string_view unsigned_text(std::string_view text) {
@@ -312,10 +301,8 @@ std::optional<std::string> draw_dxf(const Report& report, Scale scale) {
   const double centre_y = report.y_offset.value;
 
   // The circle and its holes set the text size, as in the SVG.
-  Box box{centre_x - radius, centre_x + radius, centre_y - radius, centre_y + radius};
-  for (const HoleRow& hole : holes) box.add(hole.x.value, hole.y.value, hole_radius);
-  double size = std::max(box.width(), box.height());
-  if (size == 0.0) size = 1.0;
+  Box box = pattern_box(report);
+  const double size = box.size();
   const double text_size = size * kTextShare;
 
   // Hole numbers shrink where neighbouring holes are closer than the numbers

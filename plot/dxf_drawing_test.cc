@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "testing/dxf_read_back.h"
+#include "testing/pinned_drawings.h"
 #include "testing/test_reports.h"
 
 namespace plot {
@@ -378,27 +379,10 @@ TEST(DxfDrawingTest, LinearInTheHoles) {
 // build, native, cross or emulated, must give the same bytes. Remade with the
 // built programs, e.g. boltcircle-plot --unit mm KESTRAMO.DAT overlap_mm.dxf.
 TEST(DxfDrawingTest, TheSameBytesOnEveryPlatform) {
-  const struct {
-    const char* file;
-    calc::BoltCircle circle;
-    Scale scale;
-  } kCases[] = {
-      {"session.dxf", test_support::kSession, Scale::kPage},
-      {"overlap_mm.dxf",
-       {.holes = 6, .radius = 1.0, .hole_diameter = 1.5},
-       Scale::kMillimetre},
-      {"negative_offset_in.dxf",
-       {.holes = 5,
-        .radius = 10.0,
-        .hole_diameter = 1.0,
-        .angular_offset = -40.0,
-        .x_offset = 3.0,
-        .y_offset = 2.0},
-       Scale::kInch},
-  };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.file);
-    std::ifstream in(std::string(PLOT_TESTDATA_DIR) + "/" + c.file, std::ios::binary);
+  for (const test_support::PinnedDrawing& c : test_support::kPinnedDrawings) {
+    const std::string file = std::string(c.stem) + ".dxf";
+    SCOPED_TRACE(file);
+    std::ifstream in(std::string(PLOT_TESTDATA_DIR) + "/" + file, std::ios::binary);
     ASSERT_TRUE(in);
     std::stringstream kept;
     kept << in.rdbuf();
@@ -407,13 +391,7 @@ TEST(DxfDrawingTest, TheSameBytesOnEveryPlatform) {
 }
 
 TEST(DxfDrawingTest, NumbersBeyondTheRangeOfDoublesAreNoDrawing) {
-  // A circle of radius 1e308 about x = 1e308 reaches x = 2e308.
-  std::string huge(1, '1');
-  huge.append(308, '0').append(".0000");
-  std::string text = test_support::report_text({.holes = 2});
-  text = test_support::replaced(text, "circle = 1.0000", "circle = " + huge);
-  text = test_support::replaced(text, "X offset of bolt circle center = 0.0000",
-                                "X offset of bolt circle center = " + huge);
+  const std::string text = test_support::beyond_range_report();
   ReadError error;
   const std::optional<Report> report = read_report(text, error);
   ASSERT_TRUE(report) << error.message;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "plot/pattern_box.h"
+
 namespace plot {
 namespace {
 
@@ -83,19 +85,6 @@ class Svg {
   std::string out_;
 };
 
-struct Box {
-  double min_x, max_x, min_y, max_y;
-
-  void add(double x, double y, double reach) {
-    min_x = std::min(min_x, x - reach);
-    max_x = std::max(max_x, x + reach);
-    min_y = std::min(min_y, y - reach);
-    max_y = std::max(max_y, y + reach);
-  }
-  double width() const { return max_x - min_x; }
-  double height() const { return max_y - min_y; }
-};
-
 std::string hole_count_text(std::size_t holes) {
   if (holes == 0) return "No holes";
   if (holes == 1) return "1 hole";
@@ -114,10 +103,8 @@ std::optional<std::string> draw_svg(const Report& report, Scale scale) {
 
   // The circle and its holes set the text size; the text and the marks round
   // the holes then widen the box.
-  Box box{centre_x - radius, centre_x + radius, centre_y - radius, centre_y + radius};
-  for (const HoleRow& hole : holes) box.add(hole.x.value, hole.y.value, hole_radius);
-  double size = std::max(box.width(), box.height());
-  if (size == 0.0) size = 1.0;
+  Box box = pattern_box(report);
+  const double size = box.size();
   const double text_size = size * kTextShare;
 
   // Hole numbers shrink where neighbouring holes are closer than the numbers

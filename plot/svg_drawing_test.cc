@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "testing/pinned_drawings.h"
 #include "testing/svg_read_back.h"
 #include "testing/test_reports.h"
 
@@ -279,27 +280,10 @@ TEST(SvgDrawingTest, StandaloneAndLinearInTheHoles) {
 // build, native, cross or emulated, must give the same bytes. Remade with the
 // built programs, e.g. boltcircle-plot --unit mm KESTRAMO.DAT overlap_mm.svg.
 TEST(SvgDrawingTest, TheSameBytesOnEveryPlatform) {
-  const struct {
-    const char* file;
-    calc::BoltCircle circle;
-    Scale scale;
-  } kCases[] = {
-      {"session.svg", test_support::kSession, Scale::kPage},
-      {"overlap_mm.svg",
-       {.holes = 6, .radius = 1.0, .hole_diameter = 1.5},
-       Scale::kMillimetre},
-      {"negative_offset_in.svg",
-       {.holes = 5,
-        .radius = 10.0,
-        .hole_diameter = 1.0,
-        .angular_offset = -40.0,
-        .x_offset = 3.0,
-        .y_offset = 2.0},
-       Scale::kInch},
-  };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.file);
-    std::ifstream in(std::string(PLOT_TESTDATA_DIR) + "/" + c.file, std::ios::binary);
+  for (const test_support::PinnedDrawing& c : test_support::kPinnedDrawings) {
+    const std::string file = std::string(c.stem) + ".svg";
+    SCOPED_TRACE(file);
+    std::ifstream in(std::string(PLOT_TESTDATA_DIR) + "/" + file, std::ios::binary);
     ASSERT_TRUE(in);
     std::stringstream kept;
     kept << in.rdbuf();
@@ -308,13 +292,7 @@ TEST(SvgDrawingTest, TheSameBytesOnEveryPlatform) {
 }
 
 TEST(SvgDrawingTest, ViewBeyondTheRangeOfDoublesIsNoDrawing) {
-  // A circle of radius 1e308 about x = 1e308 reaches x = 2e308.
-  std::string huge(1, '1');
-  huge.append(308, '0').append(".0000");
-  std::string text = test_support::report_text({.holes = 2});
-  text = test_support::replaced(text, "circle = 1.0000", "circle = " + huge);
-  text = test_support::replaced(text, "X offset of bolt circle center = 0.0000",
-                                "X offset of bolt circle center = " + huge);
+  const std::string text = test_support::beyond_range_report();
   ReadError error;
   const std::optional<Report> report = read_report(text, error);
   ASSERT_TRUE(report) << error.message;
