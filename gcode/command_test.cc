@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calc/run.h"
+#include "testing/command_test.h"
 #include "testing/files.h"
 #include "testing/scratch_dir.h"
 #include "testing/test_reports.h"
@@ -20,60 +21,16 @@ namespace fs = std::filesystem;
 
 using test_support::read_file;
 
-std::string contents(std::FILE* file) {
-  std::fflush(file);
-  std::rewind(file);
-  std::string text;
-  char block[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
-  return text;
-}
-
-void write_file(const fs::path& path, const std::string& text) {
-  std::FILE* file = std::fopen(path.string().c_str(), "wb");
-  ASSERT_NE(file, nullptr);
-  std::fwrite(text.data(), 1, text.size(), file);
-  std::fclose(file);
-}
+using test_support::read_back;
+using test_support::write_file;
 
 constexpr char kUsage[] =
     "; usage: boltcircle-gcode --unit mm|in --depth Z --feed F [options] [REPORT "
     "[PROGRAM]]\n";
 
-// One run of the command in a scratch directory, its streams in files.
-class GcodeCommandTest : public testing::Test {
+class GcodeCommandTest : public test_support::CommandTest {
  protected:
-  GcodeCommandTest() : previous_(fs::current_path()) { fs::current_path(dir_.path()); }
-  ~GcodeCommandTest() override { fs::current_path(previous_); }
-
-  int run(std::vector<const char*> args, const std::string& input = "") {
-    std::FILE* in = test_support::scratch_file();
-    std::FILE* out = test_support::scratch_file();
-    std::FILE* err = test_support::scratch_file();
-    std::fwrite(input.data(), 1, input.size(), in);
-    std::rewind(in);
-    const int status = run_command(args, {in, out, err});
-    out_ = contents(out);
-    err_ = contents(err);
-    std::fclose(in);
-    std::fclose(out);
-    std::fclose(err);
-    return status;
-  }
-
-  std::vector<std::string> files() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_.path()))
-      names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  test_support::ScratchDir dir_{"boltcircle_gcode"};
-  fs::path previous_;
-  std::string out_;
-  std::string err_;
+  GcodeCommandTest() : CommandTest("boltcircle_gcode", run_command) {}
 };
 
 TEST_F(GcodeCommandTest, WritesTheProgramBesideTheReportByDefault) {
@@ -308,13 +265,13 @@ TEST_F(GcodeCommandTest, AProgramThatCannotBeWrittenLeavesNoFile) {
   const char* to_output[] = {"--unit", "mm", "--depth",      "-1",
                              "--feed", "1",  "KESTRAMO.DAT", "-"};
   EXPECT_EQ(run_command(to_output, {stdin, stdout, err, true, true}), kFailed);
-  EXPECT_EQ(contents(err), "boltcircle-gcode: standard output: Bad file descriptor\n");
+  EXPECT_EQ(read_back(err), "boltcircle-gcode: standard output: Bad file descriptor\n");
   std::fclose(err);
   err = test_support::scratch_file();
   const char* from_input[] = {"--unit", "mm", "--depth", "-1",
                               "--feed", "1",  "-",       "p.ngc"};
   EXPECT_EQ(run_command(from_input, {stdin, stdout, err, true, true}), kFailed);
-  EXPECT_EQ(contents(err), "boltcircle-gcode: standard input: Bad file descriptor\n");
+  EXPECT_EQ(read_back(err), "boltcircle-gcode: standard input: Bad file descriptor\n");
   std::fclose(err);
   EXPECT_FALSE(fs::exists("p.ngc"));
 }

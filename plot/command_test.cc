@@ -13,6 +13,7 @@
 #include "plot/dxf_drawing.h"
 #include "plot/svg_drawing.h"
 #include "report/report_reader.h"
+#include "testing/command_test.h"
 #include "testing/files.h"
 #include "testing/scratch_dir.h"
 #include "testing/test_reports.h"
@@ -22,60 +23,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string contents(std::FILE* file) {
-  std::fflush(file);
-  std::rewind(file);
-  std::string text;
-  char block[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
-  return text;
-}
+using test_support::read_back;
+using test_support::read_file;
+using test_support::write_file;
 
-std::string file_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void write_file(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-// One run of the command in a scratch directory, its streams in files.
-class CommandTest : public testing::Test {
+class CommandTest : public test_support::CommandTest {
  protected:
-  CommandTest() : previous_(fs::current_path()) { fs::current_path(dir_.path()); }
-  ~CommandTest() override { fs::current_path(previous_); }
-
-  int run(std::vector<const char*> args, const std::string& input = "") {
-    std::FILE* in = test_support::scratch_file();
-    std::FILE* out = test_support::scratch_file();
-    std::FILE* err = test_support::scratch_file();
-    std::fputs(input.c_str(), in);
-    std::rewind(in);
-    const int status = run_command(args, {in, out, err});
-    out_ = contents(out);
-    err_ = contents(err);
-    std::fclose(in);
-    std::fclose(out);
-    std::fclose(err);
-    return status;
-  }
-
-  std::vector<std::string> files() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_.path()))
-      names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  test_support::ScratchDir dir_{"boltcircle_plot"};
-  fs::path previous_;
-  std::string out_;
-  std::string err_;
+  CommandTest() : test_support::CommandTest("boltcircle_plot", run_command) {}
 };
 
 TEST_F(CommandTest, DrawsTheReportBesideItByDefault) {
@@ -85,7 +39,7 @@ TEST_F(CommandTest, DrawsTheReportBesideItByDefault) {
   EXPECT_EQ(err_, "");
   EXPECT_EQ(out_, "");
   EXPECT_EQ(files(), (std::vector<std::string>{calc::kReportName, "KESTRAMO.SVG"}));
-  const std::string svg = file_text("KESTRAMO.SVG");
+  const std::string svg = read_file("KESTRAMO.SVG");
   EXPECT_NE(svg.find("<circle id=\"hole-8\" cx=\"1.3097\" cy=\"-0.9567\" r=\"0.25\"/>"),
             std::string::npos);
 
@@ -97,18 +51,18 @@ TEST_F(CommandTest, DrawsTheReportBesideItByDefault) {
   ASSERT_EQ(run({"-"}, report), kDrawn) << err_;
   EXPECT_EQ(out_, svg);
   ASSERT_EQ(run({"parts/flange.dat"}), kDrawn) << err_;
-  EXPECT_EQ(file_text("parts/flange.SVG"), svg);
+  EXPECT_EQ(read_file("parts/flange.SVG"), svg);
   ASSERT_EQ(run({"-", "from-input.svg"}, report), kDrawn) << err_;
-  EXPECT_EQ(file_text("from-input.svg"), svg);
+  EXPECT_EQ(read_file("from-input.svg"), svg);
 
   // A drawing from before is replaced whole.
   write_file("KESTRAMO.SVG", std::string(1 << 20, 'x'));
   ASSERT_EQ(run({"--unit", "mm"}), kDrawn) << err_;
-  EXPECT_NE(file_text("KESTRAMO.SVG").find("mm\" viewBox="), std::string::npos);
-  EXPECT_EQ(file_text("KESTRAMO.SVG").find('x' + std::string(100, 'x')),
+  EXPECT_NE(read_file("KESTRAMO.SVG").find("mm\" viewBox="), std::string::npos);
+  EXPECT_EQ(read_file("KESTRAMO.SVG").find('x' + std::string(100, 'x')),
             std::string::npos);
   ASSERT_EQ(run({"--unit=in", "--", "KESTRAMO.DAT", "inch.svg"}), kDrawn) << err_;
-  EXPECT_NE(file_text("inch.svg").find("in\" viewBox="), std::string::npos);
+  EXPECT_NE(read_file("inch.svg").find("in\" viewBox="), std::string::npos);
 }
 
 TEST_F(CommandTest, TheFormatFromTheOptionOrElseTheDrawingsName) {
@@ -152,7 +106,7 @@ TEST_F(CommandTest, TheFormatFromTheOptionOrElseTheDrawingsName) {
     write_file(calc::kReportName, report);
     ASSERT_EQ(run(c.args), kDrawn) << err_;
     EXPECT_EQ(err_, "");
-    const std::string drawn = std::string(c.drawing) == "-" ? out_ : file_text(c.drawing);
+    const std::string drawn = std::string(c.drawing) == "-" ? out_ : read_file(c.drawing);
     EXPECT_EQ(drawn,
               *(c.format == kDxf ? draw_dxf(*read, c.scale) : draw_svg(*read, c.scale)));
     if (std::string(c.drawing) != "-") {
@@ -212,7 +166,7 @@ TEST_F(CommandTest, AReportThatIsNotOneLeavesNoDrawing) {
     // A drawing from before stays as it was.
     write_file("KESTRAMO.SVG", "before");
     EXPECT_EQ(run({}), kFailed);
-    EXPECT_EQ(file_text("KESTRAMO.SVG"), "before");
+    EXPECT_EQ(read_file("KESTRAMO.SVG"), "before");
     fs::remove("KESTRAMO.SVG");
   }
 }
@@ -232,13 +186,13 @@ TEST_F(CommandTest, ADrawingThatCannotBeWrittenLeavesNoFile) {
     EXPECT_EQ(run(args), kFailed);
     EXPECT_TRUE(err_.ends_with(": is the report itself; name another SVG\n")) << err_;
   }
-  EXPECT_EQ(file_text("plan.SVG"), test_support::report_text({}));
+  EXPECT_EQ(read_file("plan.SVG"), test_support::report_text({}));
   fs::remove("plan.SVG");
   // A DXF's default name is the report's own for a report named so.
   write_file("plan.DXF", test_support::report_text({}));
   EXPECT_EQ(run({"--format", "dxf", "plan.DXF"}), kFailed);
   EXPECT_EQ(err_, "boltcircle-plot: plan.DXF: is the report itself; name another DXF\n");
-  EXPECT_EQ(file_text("plan.DXF"), test_support::report_text({}));
+  EXPECT_EQ(read_file("plan.DXF"), test_support::report_text({}));
   fs::remove("plan.DXF");
 
   EXPECT_EQ(run({"KESTRAMO.DAT", "missing/drawing.svg"}), kFailed);
@@ -250,7 +204,7 @@ TEST_F(CommandTest, ADrawingThatCannotBeWrittenLeavesNoFile) {
     std::FILE* err = test_support::scratch_file();
     const char* args[] = {"KESTRAMO.DAT", "-"};
     EXPECT_EQ(run_command(args, {stdin, full, err}), kFailed);
-    EXPECT_EQ(contents(err),
+    EXPECT_EQ(read_back(err),
               "boltcircle-plot: standard output: No space left on device\n");
     std::fclose(full);
     std::fclose(err);
@@ -282,7 +236,7 @@ TEST_F(CommandTest, StandardStreamsClosedAtTheStartAreNoReportAndTakeNoProduct) 
                                    .in_was_closed = true,
                                    .out_was_closed = true}),
               kFailed);
-    EXPECT_EQ(contents(err), c.message);
+    EXPECT_EQ(read_back(err), c.message);
     std::fclose(in);
     std::fclose(out);
     std::fclose(err);
@@ -292,7 +246,7 @@ TEST_F(CommandTest, StandardStreamsClosedAtTheStartAreNoReportAndTakeNoProduct) 
   std::FILE* err = test_support::scratch_file();
   EXPECT_EQ(run_command(std::vector<const char*>{}, {stdin, stdout, err, true, true}),
             kDrawn);
-  EXPECT_EQ(contents(err), "");
+  EXPECT_EQ(read_back(err), "");
   std::fclose(err);
 }
 
