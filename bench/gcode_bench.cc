@@ -9,6 +9,7 @@
 #include <string>
 #include <variant>
 
+#include "bench/bench_reports.h"
 #include "calc/geometry.h"
 #include "gcode/drilling_program.h"
 #include "report/report_reader.h"
@@ -16,22 +17,6 @@
 
 namespace bench {
 namespace {
-
-constexpr double kRadius = 5000.0;
-constexpr double kHoleDiameter = 0.5;
-
-std::string report_of(int holes) {
-  calc::BoltCircle circle;
-  circle.holes = static_cast<valio::cf_int_t>(holes);
-  circle.radius = kRadius;
-  circle.hole_diameter = kHoleDiameter;
-  return test_support::report_text(circle);
-}
-
-reports::Report parsed(const std::string& text) {
-  reports::ReadError error;
-  return reports::read_report(text, error).value_or(reports::Report{});
-}
 
 gcode::DrillingOptions options_for(gcode::Cycle cycle) {
   gcode::DrillingOptions options;

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "bench/bench_reports.h"
 #include "calc/geometry.h"
 #include "plot/dxf_drawing.h"
 #include "plot/svg_drawing.h"
@@ -15,22 +16,6 @@
 
 namespace bench {
 namespace {
-
-constexpr double kRadius = 5000.0;
-constexpr double kHoleDiameter = 0.5;
-
-std::string report_of(int holes) {
-  calc::BoltCircle circle;
-  circle.holes = static_cast<valio::cf_int_t>(holes);
-  circle.radius = kRadius;
-  circle.hole_diameter = kHoleDiameter;
-  return test_support::report_text(circle);
-}
-
-reports::Report parsed(const std::string& text) {
-  reports::ReadError error;
-  return reports::read_report(text, error).value_or(reports::Report{});
-}
 
 void BM_read_report(benchmark::State& state) {
   const std::string text = report_of(static_cast<int>(state.range(0)));

@@ -96,11 +96,8 @@ int run_with(valio::Console& console, pc::Pc& pc, const char* report_path,
   if (file.in_place()) {
     std::fputs("boltcircle: ", stderr);
     pc::put_shown_text(report_path, stderr);
-    std::fputs(
-        ": its directory does not let it be replaced, so it is written in place, not "
-        "whole "
-        "or nothing\n",
-        stderr);
+    std::fputs(pc::OutputFile::kInPlaceNotice, stderr);
+    std::fputs("\n", stderr);
     std::fflush(stderr);
   }
   FileSink file_sink(file);

@@ -87,6 +87,11 @@ class OutputFile {
   // or a signal may leave it part written, and the program says so.
   bool in_place() const { return in_place_; }
 
+  // What a program says after the file's name when in_place() holds.
+  static constexpr char kInPlaceNotice[] =
+      ": its directory does not let it be replaced, so it is written in place, not whole "
+      "or nothing";
+
   // After open failed because the target's directory takes no new file:
   // that directory ("." for the current one), which the message names in
   // place of the file; otherwise nullptr.

@@ -67,9 +67,7 @@ bool Companion::write(const std::string& path, std::string_view bytes) {
     return false;
   }
   if (error == 0 && file.in_place())
-    message(pc::shown_text(path) +
-            ": its directory does not let it be replaced, so it is written in place, not "
-            "whole or nothing");
+    message(pc::shown_text(path) + pc::OutputFile::kInPlaceNotice);
   if (error == 0) error = file.write(bytes);
   if (error == 0) error = file.commit();
   if (error != 0) {
