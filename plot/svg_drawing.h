@@ -39,6 +39,8 @@ enum class Scale { kPage, kMillimetre, kInch };
 inline constexpr char kHoleColour[] = "#2b6cb0";
 inline constexpr char kOverlapColour[] = "#c53030";
 inline constexpr char kBackgroundColour[] = "#ffffff";
+inline constexpr char kAxisColour[] = "#805ad5";
+inline constexpr char kScaleBarColour[] = "#dd6b20";
 
 // The larger side of a drawing at Scale::kPage, in millimetres.
 inline constexpr double kPageSizeMm = 180.0;
