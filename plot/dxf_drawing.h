@@ -59,6 +59,8 @@ namespace plot {
 inline constexpr int kHolesLayerColour = 5;    // blue
 inline constexpr int kCentersLayerColour = 1;  // red
 inline constexpr int kLayoutLayerColour = 7;   // black on paper, white on screen
+// The axes' own colour on LAYOUT.
+inline constexpr int kAxisColourNumber = 6;  // magenta
 
 // The drawing, or nothing when a computed number would reach beyond the range
 // of a double (a report of numbers near 1e308).
