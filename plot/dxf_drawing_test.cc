@@ -195,7 +195,7 @@ std::vector<Text> texts_after_the_numbers(const Report& report, const std::strin
   for (const DxfObject& entity : test_support::dxf_section(groups_of(dxf), "ENTITIES")) {
     if (entity.type != "TEXT" || entity.value(8) != "LAYOUT") continue;
     if (seen++ < report.holes.size()) continue;
-    const bool aligned = entity.value(72) != "";
+    const bool aligned = !entity.value(72).empty();
     texts.push_back({entity.value(1), number(entity.value(aligned ? 11 : 10)),
                      number(entity.value(aligned ? 21 : 20)), entity.value(72),
                      entity.value(62)});
@@ -407,7 +407,7 @@ TEST(DxfDrawingTest, TheViewHoldsTheCircleAndTheNumbers) {
   for (const DxfObject& entity : test_support::dxf_section(groups, "ENTITIES")) {
     if (entity.type != "TEXT") continue;
     ++texts;
-    const bool aligned = entity.value(72) != "";
+    const bool aligned = !entity.value(72).empty();
     EXPECT_LT(std::fabs(number(entity.value(aligned ? 11 : 10)) - view_x), height / 2)
         << entity.value(1);
     EXPECT_LT(std::fabs(number(entity.value(aligned ? 21 : 20)) - view_y), height / 2)

@@ -25,9 +25,8 @@ constexpr double kTextShare = 0.04;
 // The width of an average character of the sans-serif face, in text sizes.
 constexpr double kCharacterWidth = 0.62;
 constexpr double kCaptionLineHeight = 1.5;
-// The table's text in text sizes, its line height in its own text sizes, and
-// the width of a character of the monospace face, with a little to spare.
-constexpr double kTableShare = 0.8;
+// The table's line height in its own text sizes, and the width of a
+// character of the monospace face, with a little to spare.
 constexpr double kTableLineHeight = 1.3;
 constexpr double kMonospaceWidth = 0.62;
 // Characters between the table's fields and between its columns.
