@@ -10,10 +10,17 @@ fix nothing; the
 layers must be exactly 0, HOLES, CENTERS and LAYOUT; in model space, HOLES a
 CIRCLE per row at the row's X and Y to the fourth decimal with half the hole
 diameter (none for a diameter of 0), CENTERS a POINT per row likewise, LAYOUT
-the bolt circle at the centre with the radius (none for 0), two LINEs and a
-TEXT per row with its number, all in the report's order; $INSUNITS as given.
-The report is read here on its own, not by the program's reader. Exits 77
-when ezdxf cannot be imported.
+the axes, two LINEs through the centre in a colour of their own, the bolt
+circle at the centre with the radius (none for 0), the two LINEs of the
+centre's cross, a TEXT per row with its number, all in the report's order;
+then the axes' names X and Y beyond their positive ends; the words on the scale, NOT
+TO SCALE for INSUNITS 0 and TRUE SIZE, PRINT AT 100 % for any other; and the
+table of the holes, to the right of the pattern: for each column a heading
+HOLE, X, Y and then each row's number, X and Y as the report prints them, every
+row of the report once and in its order; past MOST_TABLE_HOLES rows a line
+saying that the report has the table, and no table. $INSUNITS as given. The
+report is read here on its own, not by the program's reader. Exits 77 when
+ezdxf cannot be imported.
 """
 
 import re
@@ -49,6 +56,12 @@ def read_report(path):
             rows.append((int(match[1]), match[3], match[4]))
     return head, rows
 
+
+# The most rows that the drawing puts in its table.
+MOST_TABLE_HOLES = 100
+TRUE_SIZE = "TRUE SIZE, PRINT AT 100 %"
+NOT_TO_SCALE = "NOT TO SCALE"
+TABLE_IN_REPORT = "X and Y of every hole: see the report"
 
 SECTIONS = ["HEADER", "CLASSES", "TABLES", "BLOCKS", "ENTITIES", "OBJECTS"]
 
@@ -174,11 +187,56 @@ def main():
         place = (four(circle.dxf.center.x), four(circle.dxf.center.y))
         if place != (head["x"], head["y"]) or four(circle.dxf.radius) != four(radius):
             fault(f"bolt circle at {place}, radius {circle.dxf.radius}")
-    if len(lines) != 2:
-        fault(f"{len(lines)} lines in the centre's cross")
-    numbers = [text.dxf.text for text in texts]
+    if len(lines) != 4:
+        fault(f"{len(lines)} lines for the centre's cross and the axes")
+    if lines and [line.dxf.color for line in lines] != [6, 6, 256, 256]:
+        fault(f"the cross and the axes in colours {[l.dxf.color for l in lines]}")
+    centre = (float(head["x"]), float(head["y"]))
+    for index, line in enumerate(lines[0:2]):
+        start, end = line.dxf.start, line.dxf.end
+        middle = ((start.x + end.x) / 2, (start.y + end.y) / 2)
+        along = abs(end.x - start.x) if index == 0 else abs(end.y - start.y)
+        if (four(middle[0]), four(middle[1])) != (head["x"], head["y"]) or along <= 2 * radius:
+            fault(f"axis {'XY'[index]} from {start} to {end}")
+    words = [text.dxf.text for text in texts]
+    numbers = words[: len(rows)]
     if numbers != [str(number) for number, _, _ in rows]:
         fault(f"hole numbers {numbers[:5]}... for {len(rows)} rows")
+    names = texts[len(rows) : len(rows) + 2]
+    if [t.dxf.text for t in names] != ["X", "Y"]:
+        fault(f"axis names {[t.dxf.text for t in names]}")
+    elif names[0].dxf.align_point.x <= centre[0] + radius or (
+        names[1].dxf.align_point.y <= centre[1] + radius
+    ):
+        fault("the axes' names are not beyond the circle")
+    note = words[len(rows) + 2 : len(rows) + 3]
+    if note != [NOT_TO_SCALE if insunits == 0 else TRUE_SIZE]:
+        fault(f"the scale's words {note} for $INSUNITS {insunits}")
+
+    table = texts[len(rows) + 3 :]
+    if len(rows) > MOST_TABLE_HOLES:
+        if [t.dxf.text for t in table] != [TABLE_IN_REPORT]:
+            fault(f"{len(table)} texts where the table is left out")
+    elif rows:
+        cells = [t.dxf.text for t in table]
+        triples = [tuple(cells[i : i + 3]) for i in range(0, len(cells), 3)]
+        read_back = [t for t in triples if t != ("HOLE", "X", "Y")]
+        if len(cells) % 3 or read_back != [(str(n), x, y) for n, x, y in rows]:
+            fault(f"the table {read_back[:3]}... is not the report's {rows[:3]}...")
+        # Right-aligned at their alignment points: each cell begins, at a
+        # character as wide as it is high, to the right of the pattern.
+        right = max(
+            [centre[0] + radius]
+            + [float(x) + hole_radius for _, x, _ in rows]
+            + [names[0].dxf.align_point.x if names else centre[0]]
+        )
+        for text in table:
+            start = text.dxf.align_point.x - len(text.dxf.text) * text.dxf.height
+            if text.dxf.halign != 2 or start <= right:
+                fault(f"table cell {text.dxf.text!r} at {start}, not right of {right}")
+                break
+    elif table:
+        fault(f"a table of {len(table)} texts for no rows")
     if len(bolt) + len(lines) + len(texts) != len(layout):
         fault("other entities on LAYOUT")
 

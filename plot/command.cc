@@ -7,6 +7,7 @@
 
 #include "pc/shown_text.h"
 #include "plot/dxf_drawing.h"
+#include "plot/shop_notes.h"
 #include "plot/svg_drawing.h"
 #include "report/companion.h"
 #include "report/report_reader.h"
@@ -46,13 +47,15 @@ constexpr char kUsage[] =
     "  --format dxf    a DXF drawing (AutoCAD 2000), the default for a DRAWING\n"
     "                  whose name ends in .dxf: layer HOLES a circle per hole,\n"
     "                  CENTERS a point at each centre, LAYOUT the bolt circle,\n"
-    "                  its centre and the hole numbers\n"
+    "                  its centre, the hole numbers, the axes and the table\n"
     "  --help          show this text\n"
     "  --version       show the name and version\n"
     "\n"
-    "Without --unit the SVG's larger side is 180 mm and the DXF is unitless.\n"
-    "Printed at 100 %, a true-size drawing is a drilling template. Coordinates\n"
-    "carry the report's own digits.\n"
+    "Without --unit the SVG's larger side is 180 mm and the DXF is unitless,\n"
+    "and the drawing says NOT TO SCALE. Printed at 100 %, a true-size drawing\n"
+    "is a drilling template, with a scale bar in the SVG. Beside the pattern a\n"
+    "table gives each hole's X and Y, up to 100 holes. Coordinates carry the\n"
+    "report's own digits.\n"
     "\n"
     "Exit status:\n"
     "  0  the drawing was written\n"
@@ -62,6 +65,7 @@ constexpr char kUsage[] =
     "  2  a wrong argument\n";
 
 static_assert(kLongestReport == 31'382'937, "the usage above names the longest report");
+static_assert(kMostTableHoles == 100, "the usage above names the table's limit");
 
 enum class Format { kSvg, kDxf };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "plot/pattern_box.h"
+#include "plot/shop_notes.h"
 
 namespace plot {
 namespace {
@@ -21,6 +22,13 @@ using reports::Report;
 // the width of an average character in text sizes: as in the SVG.
 constexpr double kTextShare = 0.04;
 constexpr double kCharacterWidth = 0.62;
+// The width of a character of the table, in text sizes: more than the widest
+// digit of the fonts that readers put in place of "txt", so that fields set
+// right-aligned this far apart never meet.
+constexpr double kTableCharacterWidth = 0.9;
+constexpr double kTableLineHeight = 1.5;
+constexpr std::size_t kFieldGap = 2;
+constexpr std::size_t kColumnGap = 3;
 
 // The handles of the file's fixed objects; the entities take theirs from
 // kFirstEntity on, in the order they are written.
@@ -159,7 +167,7 @@ std::size_t digit_count(int number) {
 }
 
 // The header, the classes and the tables.
-void write_head(Dxf& dxf, Scale scale, unsigned handle_seed, const Report& report,
+void write_head(Dxf& dxf, Scale scale, unsigned handle_seed, double view_x, double view_y,
                 double view_height) {
   dxf.tag(0, "SECTION").tag(2, "HEADER");
   dxf.tag(9, "$ACADVER").tag(1, "AC1015");
@@ -191,7 +199,7 @@ void write_head(Dxf& dxf, Scale scale, unsigned handle_seed, const Report& repor
   dxf.table("VPORT", kVportTable, 1);
   dxf.record("VPORT", kActiveVport, kVportTable, "AcDbViewportTableRecord", "*Active");
   dxf.tag(10, "0.0").tag(20, "0.0").tag(11, "1.0").tag(21, "1.0");
-  dxf.tag(12, report.x_offset.text).tag(22, report.y_offset.text);
+  dxf.number(12, view_x).number(22, view_y);
   dxf.number(40, view_height).tag(41, "1.0");
   dxf.tag(0, "ENDTAB");
 
@@ -334,17 +342,63 @@ std::optional<std::string> draw_dxf(const Report& report, Scale scale) {
   Box view = box;
   view.add(centre_x, centre_y, cross);
   for (const HoleRow& hole : holes) view.add(hole.x.value, hole.y.value, number_reach);
+
+  // The axes through the centre, out past the numbers, with their names
+  // beyond their positive ends.
+  const double axis_end =
+      std::max(view.max_x - centre_x, view.max_y - centre_y) + 0.6 * text_size;
+  const double axis_name = axis_end + 0.8 * text_size;
+  view.add(centre_x, centre_y, axis_name + 0.6 * text_size);
+
+  // The table of the holes to the right of all that, under the words on the
+  // scale: the report's own text, each field right-aligned.
+  const TableShape table = table_shape(holes.size());
+  const bool table_left_out = !holes.empty() && table.columns == 0;
+  const double table_size = kTableTextShare * text_size;
+  std::size_t number_width = std::char_traits<char>::length(kTableHeading);
+  std::size_t x_width = 1;
+  std::size_t y_width = 1;
+  if (table.columns > 0) {
+    number_width = std::max(number_width, widest_number);
+    for (const HoleRow& hole : holes) {
+      x_width = std::max(x_width, hole.x.text.size());
+      y_width = std::max(y_width, hole.y.text.size());
+    }
+  }
+  const double character = kTableCharacterWidth * table_size;
+  const double number_right = character * static_cast<double>(number_width);
+  const double x_right =
+      number_right + character * static_cast<double>(kFieldGap + x_width);
+  const double y_right = x_right + character * static_cast<double>(kFieldGap + y_width);
+  const double column_width = y_right + character * static_cast<double>(kColumnGap);
+  const double line = kTableLineHeight * table_size;
+  const std::string_view note = scale == Scale::kPage ? kNotToScaleNote : kTrueSizeNote;
+  const double table_x = view.max_x + 1.5 * text_size;
+  const double table_top = view.max_y;
+  const double notes_width =
+      character *
+      static_cast<double>(std::max(
+          note.size(), table_left_out ? std::char_traits<char>::length(kTableInReport)
+                                      : std::size_t{0}));
+  const double table_width =
+      std::max(notes_width, static_cast<double>(table.columns) * column_width);
+  const double table_rows = static_cast<double>(1 + (table_left_out ? 1 : 0) +
+                                                (table.columns > 0 ? table.rows + 1 : 0));
+  view.max_x = table_x + table_width;
+  view.min_y = std::min(view.min_y, table_top - line * table_rows - table_size);
   const double view_height = 1.1 * std::max(view.width(), view.height());
 
   const bool bolt_circle = radius > 0.0;
   const bool hole_circles = hole_radius > 0.0;
   const std::size_t entities =
-      (bolt_circle ? 1 : 0) + 2 + holes.size() * ((hole_circles ? 1 : 0) + 2);
+      (bolt_circle ? 1 : 0) + 2 + holes.size() * ((hole_circles ? 1 : 0) + 2) + 4 + 1 +
+      (table_left_out ? 1 : 0) +
+      3 * (table.columns + (table.columns > 0 ? holes.size() : 0));
 
   Dxf dxf;
-  dxf.reserve(6144 + 360 * holes.size());
-  write_head(dxf, scale, kFirstEntity + static_cast<unsigned>(entities), report,
-             view_height);
+  dxf.reserve(6144 + 360 * holes.size() + (table.columns > 0 ? 200 * holes.size() : 0));
+  write_head(dxf, scale, kFirstEntity + static_cast<unsigned>(entities),
+             (view.min_x + view.max_x) / 2, (view.min_y + view.max_y) / 2, view_height);
 
   dxf.tag(0, "SECTION").tag(2, "ENTITIES");
   if (hole_circles) {
@@ -359,6 +413,12 @@ std::optional<std::string> draw_dxf(const Report& report, Scale scale) {
     dxf.point(10, hole.x.text, hole.y.text);
   }
 
+  // The axes in a colour of their own, under the circle: a reader draws in
+  // the file's order.
+  dxf.entity("LINE", "LAYOUT").integer(62, kAxisColourNumber).tag(100, "AcDbLine");
+  dxf.point(10, centre_x - axis_end, centre_y).point(11, centre_x + axis_end, centre_y);
+  dxf.entity("LINE", "LAYOUT").integer(62, kAxisColourNumber).tag(100, "AcDbLine");
+  dxf.point(10, centre_x, centre_y - axis_end).point(11, centre_x, centre_y + axis_end);
   if (bolt_circle) {
     dxf.entity("CIRCLE", "LAYOUT").tag(100, "AcDbCircle");
     dxf.point(10, report.x_offset.text, report.y_offset.text)
@@ -399,6 +459,52 @@ std::optional<std::string> draw_dxf(const Report& report, Scale scale) {
     dxf.tag(1,
             std::string_view(number_text, static_cast<std::size_t>(end - number_text)));
     dxf.tag(72, "1").point(11, x, y).tag(100, "AcDbText").tag(73, "2");
+  }
+
+  // The axes' names.
+  for (const auto& [name, x, y] : {std::tuple{"X", centre_x + axis_name, centre_y},
+                                   std::tuple{"Y", centre_x, centre_y + axis_name}}) {
+    dxf.entity("TEXT", "LAYOUT").integer(62, kAxisColourNumber).tag(100, "AcDbText");
+    dxf.point(10, x, y).number(40, text_size).tag(1, name);
+    dxf.tag(72, "1").point(11, x, y).tag(100, "AcDbText").tag(73, "2");
+  }
+
+  // Left-aligned text at its baseline; right-aligned text ending at (x, y).
+  const auto left_text = [&](double x, double y, std::string_view text) {
+    dxf.entity("TEXT", "LAYOUT").tag(100, "AcDbText");
+    dxf.point(10, x, y).number(40, table_size).tag(1, text).tag(100, "AcDbText");
+  };
+  const auto right_text = [&](double x, double y, std::string_view text) {
+    dxf.entity("TEXT", "LAYOUT").tag(100, "AcDbText");
+    dxf.point(10, x, y).number(40, table_size).tag(1, text);
+    dxf.tag(72, "2").point(11, x, y).tag(100, "AcDbText");
+  };
+  double baseline = table_top - table_size;
+  left_text(table_x, baseline, note);
+  if (table_left_out) {
+    baseline -= line;
+    left_text(table_x, baseline, kTableInReport);
+  }
+  const double first_row = baseline - line;
+  for (std::size_t column = 0; column < table.columns; ++column) {
+    const double left = table_x + static_cast<double>(column) * column_width;
+    double y = first_row;
+    right_text(left + number_right, y, kTableHeading);
+    right_text(left + x_right, y, "X");
+    right_text(left + y_right, y, "Y");
+    const std::size_t first = column * table.rows;
+    const std::size_t last = std::min(holes.size(), first + table.rows);
+    for (std::size_t i = first; i < last; ++i) {
+      y -= line;
+      const auto end =
+          std::to_chars(number_text, number_text + sizeof number_text, holes[i].number)
+              .ptr;
+      right_text(
+          left + number_right, y,
+          std::string_view(number_text, static_cast<std::size_t>(end - number_text)));
+      right_text(left + x_right, y, holes[i].x.text);
+      right_text(left + y_right, y, holes[i].y.text);
+    }
   }
   dxf.tag(0, "ENDSEC");
 

@@ -16,12 +16,21 @@
 //     re-rounded. A hole of diameter 0 has no circle.
 //   - CENTERS (red): a POINT at every hole's centre, the same text: what a
 //     CAM program drills.
-//   - LAYOUT: the bolt circle (no circle where the radius is 0), about the
-//     report's centre text, a cross of two LINEs on the centre, and each
-//     hole's number as a TEXT beyond the hole, away from the centre, sized
-//     from the drawing as the SVG's numbers are.
+//   - LAYOUT, in this order: the X and Y axes, two LINEs through the centre
+//     in colour kAxisColourNumber, past the numbers (first, so that a reader
+//     draws the circle over them); the bolt circle (no circle where the
+//     radius is 0), about the report's centre text; a cross of two LINEs on
+//     the centre; each hole's number as a TEXT beyond the hole, away from
+//     the centre, sized from the drawing as the SVG's numbers are; the axes'
+//     names "X" and "Y" beyond their positive ends; then, to the right of all
+//     that, a TEXT "NOT TO SCALE" (Scale::kPage) or "TRUE SIZE, PRINT AT
+//     100 %" (a unit), and the table of the holes (shop_notes.h): for each
+//     column the headings HOLE, X and Y, then each row's number, X and Y as
+//     the report prints them, three TEXTs right-aligned (72 = 2) on one
+//     baseline; past kMostTableHoles a TEXT "X and Y of every hole: see the
+//     report" in its place.
 // Each layer holds the holes in the report's order; a report without rows
-// draws the circle and the cross alone.
+// draws the circle, the cross, the axes and the words on the scale alone.
 //
 // AC1015 is the oldest version with $INSUNITS, which CAD programs read to
 // scale a drawing into their own units (an R12 file is taken as millimetres):
@@ -39,6 +48,7 @@
 // BLOCKS of both spaces; the ENTITIES, owned by *Model_Space; and an OBJECTS
 // section with the root DICTIONARY and its empty ACAD_GROUP. Every object
 // has a handle of its own, its owner's handle and its subclass markers.
+// The *Active view is square about everything drawn, the table included.
 // Computed numbers (the text's places and heights, the cross, the view) are
 // written to ten significant digits by std::to_chars, so the bytes are the
 // same on every platform.
@@ -59,6 +69,8 @@ namespace plot {
 inline constexpr int kHolesLayerColour = 5;    // blue
 inline constexpr int kCentersLayerColour = 1;  // red
 inline constexpr int kLayoutLayerColour = 7;   // black on paper, white on screen
+// The axes' own colour on LAYOUT.
+inline constexpr int kAxisColourNumber = 6;  // magenta
 
 // The drawing, or nothing when a computed number would reach beyond the range
 // of a double (a report of numbers near 1e308).

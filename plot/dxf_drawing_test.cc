@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "plot/shop_notes.h"
 #include "testing/dxf_read_back.h"
 #include "testing/pinned_drawings.h"
 #include "testing/test_reports.h"
@@ -58,8 +59,9 @@ std::string_view unsigned_text(std::string_view text) {
 }
 
 // What every drawing must show of its report: each hole's circle and point at
-// the report's digits, in the report's order, the circle, the cross and the
-// numbers on LAYOUT, and nothing else; every entity in model space.
+// the report's digits, in the report's order, the circle, the cross, the
+// numbers and the axes on LAYOUT, then its texts (the table's, read by
+// expect_table_of_the_report), and nothing else; every entity in model space.
 void expect_true_to_the_report(const Report& report, const std::string& dxf) {
   const std::vector<DxfGroup> groups = groups_of(dxf);
   std::string model_space;
@@ -105,9 +107,29 @@ void expect_true_to_the_report(const Report& report, const std::string& dxf) {
   const double centre_y = report.y_offset.value;
   std::size_t bolt_circles = 0;
   std::size_t lines = 0;
+  std::size_t axes = 0;
   std::size_t numbers = 0;
   for (const DxfObject& entity : layers["LAYOUT"]) {
-    if (entity.type == "CIRCLE") {
+    if (entity.type == "LINE" && entity.value(62) == std::to_string(kAxisColourNumber)) {
+      // Through the centre, along X and then Y, past the circle both ways.
+      const double x1 = number(entity.value(10));
+      const double y1 = number(entity.value(20));
+      const double x2 = number(entity.value(11));
+      const double y2 = number(entity.value(21));
+      const double radius = std::fabs(report.radius.value);
+      const double tolerance =
+          1e-9 * std::max(1.0, std::fabs(centre_x) + std::fabs(centre_y) + radius);
+      EXPECT_NEAR((x1 + x2) / 2, centre_x, tolerance);
+      EXPECT_NEAR((y1 + y2) / 2, centre_y, tolerance);
+      if (axes == 0) {
+        EXPECT_EQ(y1, y2);
+        EXPECT_GT(x2 - x1, 2 * radius);
+      } else {
+        EXPECT_EQ(x1, x2);
+        EXPECT_GT(y2 - y1, 2 * radius);
+      }
+      ++axes;
+    } else if (entity.type == "CIRCLE") {
       ++bolt_circles;
       EXPECT_EQ(entity.value(10), report.x_offset.text);
       EXPECT_EQ(entity.value(20), report.y_offset.text);
@@ -126,7 +148,7 @@ void expect_true_to_the_report(const Report& report, const std::string& dxf) {
       ++lines;
     } else {
       ASSERT_EQ(entity.type, "TEXT");
-      ASSERT_LT(numbers, report.holes.size());
+      if (numbers == report.holes.size()) continue;
       const HoleRow& row = report.holes[numbers++];
       SCOPED_TRACE(testing::Message() << "number " << row.number);
       EXPECT_EQ(entity.value(1), std::to_string(row.number));
@@ -155,7 +177,30 @@ void expect_true_to_the_report(const Report& report, const std::string& dxf) {
   }
   EXPECT_EQ(bolt_circles, report.radius.value != 0.0 ? 1u : 0u);
   EXPECT_EQ(lines, 2u);
+  EXPECT_EQ(axes, 2u);
   EXPECT_EQ(numbers, report.holes.size());
+}
+
+// The texts on LAYOUT after the hole numbers, with their place and alignment.
+struct Text {
+  std::string text;
+  double x, y;             // the alignment point
+  std::string horizontal;  // group 72: "" left, "1" centred, "2" right
+  std::string colour;      // group 62, "" for the layer's
+};
+
+std::vector<Text> texts_after_the_numbers(const Report& report, const std::string& dxf) {
+  std::vector<Text> texts;
+  std::size_t seen = 0;
+  for (const DxfObject& entity : test_support::dxf_section(groups_of(dxf), "ENTITIES")) {
+    if (entity.type != "TEXT" || entity.value(8) != "LAYOUT") continue;
+    if (seen++ < report.holes.size()) continue;
+    const bool aligned = !entity.value(72).empty();
+    texts.push_back({entity.value(1), number(entity.value(aligned ? 11 : 10)),
+                     number(entity.value(aligned ? 21 : 20)), entity.value(72),
+                     entity.value(62)});
+  }
+  return texts;
 }
 
 // Every handle unique and below $HANDSEED, and every reference to another
@@ -353,25 +398,130 @@ TEST(DxfDrawingTest, TheViewHoldsTheCircleAndTheNumbers) {
   const std::vector<DxfObject> tables = test_support::dxf_section(groups, "TABLES");
   const DxfObject& active = tables.at(1);
   ASSERT_EQ(active.value(2), "*Active");
-  EXPECT_EQ(active.value(12), "-1.0000");
-  EXPECT_EQ(active.value(22), "0.0000");
+  // A square view (aspect 1) about the circle, its axes and the table.
+  const double view_x = number(active.value(12));
+  const double view_y = number(active.value(22));
   const double height = number(active.value(40));
+  EXPECT_EQ(active.value(41), "1.0");
+  std::size_t texts = 0;
   for (const DxfObject& entity : test_support::dxf_section(groups, "ENTITIES")) {
     if (entity.type != "TEXT") continue;
-    EXPECT_LT(std::fabs(number(entity.value(11)) - -1.0), height / 2) << entity.value(1);
-    EXPECT_LT(std::fabs(number(entity.value(21))), height / 2) << entity.value(1);
+    ++texts;
+    const bool aligned = !entity.value(72).empty();
+    EXPECT_LT(std::fabs(number(entity.value(aligned ? 11 : 10)) - view_x), height / 2)
+        << entity.value(1);
+    EXPECT_LT(std::fabs(number(entity.value(aligned ? 21 : 20)) - view_y), height / 2)
+        << entity.value(1);
   }
-  EXPECT_GT(height, 2 * 2.5);
-  EXPECT_LT(height, 2 * 2.5 * 2);
+  EXPECT_EQ(texts, 8u + 3u + 3u * 9u);
+  EXPECT_LT(std::fabs(view_x - -1.0) + 2.5, height / 2);
+  EXPECT_LT(std::fabs(view_y) + 2.5, height / 2);
+  EXPECT_LT(height, 2 * 2.5 * 4);
+}
+
+TEST(DxfDrawingTest, TheAxesTheScaleAndTheTableAfterTheNumbers) {
+  const struct {
+    const char* what;
+    calc::BoltCircle circle;
+    std::size_t columns;  // 0: no table
+  } kCases[] = {
+      {"the README's session", test_support::kSession, 1},
+      {"negative coordinates and offsets",
+       {.holes = 7,
+        .radius = 10.0,
+        .angular_offset = -40.0,
+        .x_offset = -30.0,
+        .y_offset = -20.0},
+       1},
+      {"one hole at the centre", {.holes = 1, .radius = 0.0}, 1},
+      {"far from the origin", {.holes = 6, .x_offset = 1e6, .y_offset = -2.5e5}, 1},
+      {"one row more than a column",
+       {.holes = 51, .radius = 40.0, .hole_diameter = 1.0},
+       2},
+      {"the most holes with a table",
+       {.holes = 100, .radius = -120.0, .hole_diameter = 2.0, .x_offset = -500.0},
+       2},
+      {"one hole more",
+       {.holes = 101, .radius = -120.0, .hole_diameter = 2.0, .x_offset = -500.0},
+       0},
+      {"no rows", {.holes = -4, .radius = 2.0}, 0},
+  };
+  const struct {
+    Scale scale;
+    const char* words;
+  } kScales[] = {{Scale::kPage, kNotToScaleNote},
+                 {Scale::kMillimetre, kTrueSizeNote},
+                 {Scale::kInch, kTrueSizeNote}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const Report report = read(c.circle);
+    const double radius = std::fabs(report.radius.value);
+    const double centre_x = report.x_offset.value;
+    const double centre_y = report.y_offset.value;
+    for (const auto& s : kScales) {
+      SCOPED_TRACE(s.words);
+      const std::string dxf = draw(report, s.scale);
+      EXPECT_EQ(dxf.find(kNotToScaleNote) != std::string::npos, s.scale == Scale::kPage);
+      EXPECT_EQ(dxf.find(kTrueSizeNote) != std::string::npos, s.scale != Scale::kPage);
+      const std::vector<Text> texts = texts_after_the_numbers(report, dxf);
+      ASSERT_GE(texts.size(), 3u);
+      // The axes' names beyond the circle, in the axes' colour.
+      const std::string axis_colour = std::to_string(kAxisColourNumber);
+      EXPECT_EQ(texts[0].text, "X");
+      EXPECT_GT(texts[0].x, centre_x + radius);
+      EXPECT_EQ(texts[0].y, centre_y);
+      EXPECT_EQ(texts[1].text, "Y");
+      EXPECT_EQ(texts[1].x, centre_x);
+      EXPECT_GT(texts[1].y, centre_y + radius);
+      EXPECT_EQ(texts[0].colour, axis_colour);
+      EXPECT_EQ(texts[1].colour, axis_colour);
+      EXPECT_EQ(texts[2].text, s.words);
+
+      std::vector<std::vector<std::string>> rows;
+      double right_of_pattern = texts[0].x;
+      for (const HoleRow& hole : report.holes)
+        right_of_pattern = std::max(right_of_pattern, hole.x.value);
+      for (std::size_t i = 3; i < texts.size(); ++i) {
+        const Text& text = texts[i];
+        EXPECT_GT(text.x, right_of_pattern) << text.text;
+        if (c.columns == 0) {
+          rows.push_back({text.text});
+          continue;
+        }
+        EXPECT_EQ(text.horizontal, "2") << text.text;
+        if ((i - 3) % 3 == 0) rows.emplace_back();
+        rows.back().push_back(text.text);
+        // The cells of one row on one baseline, left to right.
+        if ((i - 3) % 3 != 0) {
+          EXPECT_EQ(text.y, texts[i - 1].y) << text.text;
+          EXPECT_GT(text.x, texts[i - 1].x) << text.text;
+        }
+      }
+      std::vector<std::vector<std::string>> expected;
+      if (c.columns == 0) {
+        if (!report.holes.empty()) expected.push_back({kTableInReport});
+      } else {
+        const std::size_t per_column = (report.holes.size() + c.columns - 1) / c.columns;
+        for (std::size_t i = 0; i < report.holes.size(); ++i) {
+          if (i % per_column == 0) expected.push_back({"HOLE", "X", "Y"});
+          const HoleRow& row = report.holes[i];
+          expected.push_back({std::to_string(row.number), row.x.text, row.y.text});
+        }
+      }
+      EXPECT_EQ(rows, expected);
+    }
+  }
 }
 
 TEST(DxfDrawingTest, LinearInTheHoles) {
   const std::size_t one = draw(read({.holes = 1, .radius = 5000.0})).size();
-  for (int holes : {10, 100, 1000, 32767}) {
+  for (int holes : {10, 100, 101, 1000, 32767}) {
     const std::size_t size =
         draw(read({.holes = static_cast<valio::cf_int_t>(holes), .radius = 5000.0}))
             .size();
-    EXPECT_LE(size - one, static_cast<std::size_t>(holes - 1) * 500) << holes;
+    // Three texts more for each row of the table, while there is one.
+    const std::size_t per_hole = holes <= static_cast<int>(kMostTableHoles) ? 1250 : 500;
+    EXPECT_LE(size - one, static_cast<std::size_t>(holes - 1) * per_hole) << holes;
   }
 }
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,18 @@ TEST_F(DxfEndToEndTest, EzdxfReadsEachDrawingWithEveryHoleOfTheReport) {
        "points.dxf",
        0,
        4},
+      {"the most holes with a table, negative coordinates",
+       "100\n-120\n2\n\n-500\n300\n",
+       {"--unit", "mm", "KESTRAMO.DAT", "most.dxf"},
+       "most.dxf",
+       4,
+       100},
+      {"one hole more: the report holds the table",
+       "101\n-120\n2\n\n-500\n300\n",
+       {"KESTRAMO.DAT", "more.dxf"},
+       "more.dxf",
+       0,
+       101},
       {"32767 holes",
        "32767\n5000\n\n\n\n\n",
        {"--unit", "mm", "KESTRAMO.DAT", "many.dxf"},
@@ -128,7 +141,21 @@ TEST_F(DxfEndToEndTest, EzdxfReadsEachDrawingWithEveryHoleOfTheReport) {
   ASSERT_EQ(run({.answers = "8\n2.5\n\n22.5\n-1\n\n"}).status, 0);
   other = check("session.dxf", 4);
   EXPECT_EQ(other.status, 1);
-  EXPECT_EQ(other.errors, "session.dxf: $INSUNITS 0, not 4\n");
+  EXPECT_EQ(other.errors,
+            "session.dxf: $INSUNITS 0, not 4\n"
+            "session.dxf: the scale's words ['NOT TO SCALE'] for $INSUNITS 4\n");
+  // It finds a cell of the table that is not the report's text, where every
+  // hole is in place: the first text that holds hole 1's X.
+  std::string drawing = test_support::read_file(work() / "session.dxf");
+  const std::size_t cell = drawing.find("\r\n  1\r\n1.3097\r\n");
+  ASSERT_NE(cell, std::string::npos);
+  drawing.replace(cell, 16, "\r\n  1\r\n1.3098\r\n");
+  std::ofstream(work() / "session.dxf", std::ios::binary) << drawing;
+  other = check("session.dxf", 0);
+  EXPECT_EQ(other.status, 1);
+  EXPECT_NE(other.errors.find("session.dxf: the table [('1', '1.3098', '0.9567')"),
+            std::string::npos)
+      << other.errors;
 }
 
 #if PLOT_HAVE_PNG
@@ -168,7 +195,9 @@ TEST_F(DxfEndToEndTest, LibreCadPrintsMillimetresAndInchesTrueToScale) {
   if (!executable(pdftoppm))
     GTEST_SKIP() << "pdftoppm not found: install Debian's poppler-utils";
   // Four holes at 45 degrees leave the circle's ends along X and Y free, and
-  // everything else lies inside the circle's square.
+  // everything else in black lies inside the circle's square, but for the
+  // table and the words on the scale beyond a gap to its right; the axes are
+  // in a colour, not ink.
   const struct {
     const char* unit;
     const char* answers;
@@ -200,22 +229,31 @@ TEST_F(DxfEndToEndTest, LibreCadPrintsMillimetresAndInchesTrueToScale) {
     ASSERT_TRUE(page) << error;
     EXPECT_NEAR(millimetres(page->width), c.page_width_mm, 1.0);
 
-    // The ink's box, then the diameter along its middle row and column.
-    int left = page->width, right = -1, top = page->height, bottom = -1;
+    // The circle's columns: the first run of columns with ink, up to the gap
+    // before the table. Then the ink's box in them, and the diameter along its
+    // middle row and column.
+    const auto column_has_ink = [&](int x) {
+      for (int y = 0; y < page->height; ++y)
+        if (ink(page->at(x, y))) return true;
+      return false;
+    };
+    int left = 0;
+    while (left < page->width && !column_has_ink(left)) ++left;
+    ASSERT_LT(left, page->width) << "no ink on the page";
+    int right = left;
+    while (right + 1 < page->width && column_has_ink(right + 1)) ++right;
+    int top = page->height, bottom = -1;
     for (int y = 0; y < page->height; ++y) {
-      for (int x = 0; x < page->width; ++x) {
+      for (int x = left; x <= right; ++x) {
         if (!ink(page->at(x, y))) continue;
-        left = std::min(left, x);
-        right = std::max(right, x);
         top = std::min(top, y);
         bottom = std::max(bottom, y);
       }
     }
-    ASSERT_GE(right, 0) << "no ink on the page";
     const int row = (top + bottom) / 2;
     const int column = (left + right) / 2;
     const double along_x =
-        millimetres(across(page->width, [&](int x) { return page->at(x, row); }));
+        millimetres(across(right + 1, [&](int x) { return page->at(x, row); }));
     const double along_y =
         millimetres(across(page->height, [&](int y) { return page->at(column, y); }));
     EXPECT_NEAR(along_x, c.diameter_mm, 0.5);

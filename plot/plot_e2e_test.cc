@@ -81,6 +81,15 @@ TEST_F(PlotEndToEndTest, AfterTheSessionTheDrawingHoldsEachHoleOfTheReport) {
     EXPECT_EQ(hole.attributes.at("cy"), row.y.text);
     EXPECT_EQ(hole.attributes.at("r"), "0.25");
   }
+  // The table beside the pattern: the report's rows as it prints them.
+  std::vector<std::vector<std::string>> rows = test_support::table_rows(svg);
+  ASSERT_EQ(rows.size(), report.holes.size() + 1);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"HOLE", "X", "Y"}));
+  for (std::size_t i = 0; i < report.holes.size(); ++i) {
+    const HoleRow& row = report.holes[i];
+    EXPECT_EQ(rows[i + 1], (std::vector<std::string>{std::to_string(row.number),
+                                                     row.x.text, row.y.text}));
+  }
 }
 
 TEST_F(PlotEndToEndTest, ExitStatusesOfTheProgram) {
@@ -355,6 +364,54 @@ TEST_F(BrowserTest, TrueSizeInMillimetresAndInches) {
   // 1 inch is 96 pixels.
   render("5\n1.5\n0.4\n\n0.5\n-0.25\n", {"--unit", "in"});
   expect_holes_in(kHoleColour, 96.0);
+}
+
+TEST_F(BrowserTest, TheScaleBarIsAsLongAsItsLabelSays) {
+  const struct {
+    const char* answers;
+    const char* unit;
+    double pixels_per_unit;
+  } kCases[] = {
+      {"6\n40\n8\n15\n\n\n", "mm", 96 / 25.4},
+      {"5\n1.5\n0.4\n\n0.5\n-0.25\n", "in", 96.0},
+      {"12\n30\n3\n\n-20\n30\n", "mm", 96 / 25.4},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.answers);
+    render(c.answers, {"--unit", c.unit});
+    // The label alone says the length: "20 mm".
+    const std::string label =
+        test_support::element_by_id(svg_, "text", "scale-length").text;
+    std::size_t used = 0;
+    const double length = test_support::number(label, &used);
+    ASSERT_GT(length, 0) << label;
+    EXPECT_EQ(label.substr(used), std::string(" ") + c.unit);
+    // The row with the most pixels of the bar's colour, and the span of them.
+    int best_row = -1, best_count = 0, first = 0, last = 0;
+    for (int y = 0; y < image_.height; ++y) {
+      int count = 0, row_first = -1, row_last = -1;
+      for (int x = 0; x < image_.width; ++x) {
+        if (!near(image_.at(x, y), colour(kScaleBarColour), 24)) continue;
+        ++count;
+        if (row_first < 0) row_first = x;
+        row_last = x;
+      }
+      if (count > best_count) {
+        best_row = y;
+        best_count = count;
+        first = row_first;
+        last = row_last;
+      }
+    }
+    ASSERT_GE(best_row, 0) << "no pixel of the scale bar";
+    EXPECT_EQ(best_count, last - first + 1) << "the bar is one run";
+    EXPECT_NEAR(last - first + 1, length * c.pixels_per_unit, 1.5) << label;
+  }
+  // Without a unit no bar is drawn.
+  render(kSessionAnswers, {});
+  for (int y = 0; y < image_.height; ++y)
+    for (int x = 0; x < image_.width; ++x)
+      ASSERT_FALSE(near(image_.at(x, y), colour(kScaleBarColour), 24)) << x << "," << y;
 }
 
 #else

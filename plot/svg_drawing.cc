@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "plot/pattern_box.h"
+#include "plot/shop_notes.h"
 
 namespace plot {
 namespace {
@@ -24,6 +25,13 @@ constexpr double kTextShare = 0.04;
 // The width of an average character of the sans-serif face, in text sizes.
 constexpr double kCharacterWidth = 0.62;
 constexpr double kCaptionLineHeight = 1.5;
+// The table's line height in its own text sizes, and the width of a
+// character of the monospace face, with a little to spare.
+constexpr double kTableLineHeight = 1.3;
+constexpr double kMonospaceWidth = 0.62;
+// Characters between the table's fields and between its columns.
+constexpr std::size_t kFieldGap = 2;
+constexpr std::size_t kColumnGap = 3;
 constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 
 // The report's number with its sign turned: "-1.0000" <-> "1.0000".
@@ -85,6 +93,20 @@ class Svg {
   std::string out_;
 };
 
+std::size_t digit_count(int number) {
+  std::size_t digits = 1;
+  while (number >= 10) {
+    number /= 10;
+    ++digits;
+  }
+  return digits;
+}
+
+// `text` right-aligned in `width` characters.
+void pad_to(std::string& row, std::string_view text, std::size_t width) {
+  row.append(width - std::min(width, text.size()), ' ').append(text);
+}
+
 std::string hole_count_text(std::size_t holes) {
   if (holes == 0) return "No holes";
   if (holes == 1) return "1 hole";
@@ -142,6 +164,42 @@ std::optional<std::string> draw_svg(const Report& report, Scale scale) {
   for (const HoleRow& hole : holes)
     box.add(hole.x.value, hole.y.value, number_distance + 0.6 * number_size);
 
+  // The axes through the centre, out past the circle's numbers and marks to
+  // an arrow head, with their names beyond it.
+  const double axis_end = reach + 0.6 * text_size;
+  const double axis_name = axis_end + 0.6 * text_size;
+  box.add(centre_x, centre_y, axis_name + 0.5 * text_size);
+
+  // The table of the holes, to the right of everything above: each row the
+  // report's own number, X and Y, right aligned in monospace.
+  const TableShape table = table_shape(holes.size());
+  const double table_size = kTableTextShare * text_size;
+  std::size_t number_width = std::char_traits<char>::length(kTableHeading);
+  std::size_t x_width = 1;
+  std::size_t y_width = 1;
+  if (table.columns > 0) {
+    number_width = std::max(number_width, digit_count(holes.back().number));
+    for (const HoleRow& hole : holes) {
+      x_width = std::max(x_width, hole.x.text.size());
+      y_width = std::max(y_width, hole.y.text.size());
+    }
+  }
+  const std::size_t row_characters =
+      number_width + kFieldGap + x_width + kFieldGap + y_width;
+  const double column_width =
+      kMonospaceWidth * table_size * static_cast<double>(row_characters + kColumnGap);
+  const double table_width =
+      table.columns == 0
+          ? 0.0
+          : static_cast<double>(table.columns) * column_width -
+                kMonospaceWidth * table_size * static_cast<double>(kColumnGap);
+  const double table_height =
+      table.columns == 0
+          ? 0.0
+          : kTableLineHeight * table_size * static_cast<double>(table.rows + 1) +
+                0.4 * table_size;
+  const double table_gap = table.columns == 0 ? 0.0 : 1.5 * text_size;
+
   std::vector<std::string> caption = {
       "Radius of bolt circle = " + report.radius.text,
       "Bolt hole diameter = " + report.hole_diameter.text,
@@ -151,19 +209,46 @@ std::optional<std::string> draw_svg(const Report& report, Scale scale) {
           ")",
       hole_count_text(holes.size()),
   };
+  if (!holes.empty() && table.columns == 0) caption.emplace_back(kTableInReport);
+  const bool true_size = scale != Scale::kPage;
+  const std::size_t note_line = caption.size();
+  caption.emplace_back(true_size ? kTrueSizeNote : kNotToScaleNote);
   if (overlap) caption.emplace_back("HOLES WILL OVERLAP");
   std::size_t longest = 0;
   for (const std::string& line : caption) longest = std::max(longest, line.size());
 
+  // With a unit, a scale bar of a round length under the caption, at most
+  // half the pattern's size, and its length and unit beside it.
+  std::string bar_label;
+  double bar_length = 0.0;
+  if (true_size) {
+    const std::string length = round_length(size / 2);
+    if (!length.empty()) {
+      std::from_chars(length.data(), length.data() + length.size(), bar_length);
+      bar_label = length + (scale == Scale::kMillimetre ? " mm" : " in");
+    }
+  }
+  const double bar_height = 0.3 * text_size;
+  const double bar_label_gap = 0.5 * text_size;
+  const double bar_width =
+      bar_label.empty()
+          ? 0.0
+          : bar_length + bar_label_gap +
+                kCharacterWidth * text_size * static_cast<double>(bar_label.size());
+
   const double margin = 0.5 * text_size;
-  const double caption_width = kCharacterWidth * text_size * static_cast<double>(longest);
+  const double caption_width =
+      std::max(kCharacterWidth * text_size * static_cast<double>(longest), bar_width);
   const double caption_height =
-      kCaptionLineHeight * text_size * static_cast<double>(caption.size());
+      kCaptionLineHeight * text_size *
+      static_cast<double>(caption.size() + (bar_label.empty() ? 0 : 1));
   const double content_width = std::max(box.width(), caption_width);
   const double view_x = box.min_x - (content_width - box.width()) / 2 - margin;
   const double view_y = -box.max_y - margin;
-  const double view_width = content_width + 2 * margin;
-  const double view_height = box.height() + 2 * margin + caption_height;
+  const double table_x = view_x + margin + content_width + table_gap;
+  const double view_width = content_width + table_gap + table_width + 2 * margin;
+  const double view_height =
+      std::max(box.height() + caption_height, table_height) + 2 * margin;
   if (!std::isfinite(view_x + view_y + view_width + view_height)) return std::nullopt;
 
   Svg svg;
@@ -238,6 +323,32 @@ std::optional<std::string> draw_svg(const Report& report, Scale scale) {
   }
   svg << "</g>\n</g>\n";
 
+  // The axes, thin and dash-dotted in a colour of their own, under the holes.
+  const double head_length = 0.5 * text_size;
+  const double head_wing = 0.18 * text_size;
+  svg << "<g id=\"axes\" transform=\"translate(" << report.x_offset.text << " "
+      << report.y_offset.text << ")\" stroke=\"" << kAxisColour << "\" stroke-width=\"";
+  svg.number(0.5 * line_width) << "\">\n";
+  svg << "<path stroke-dasharray=\"";
+  svg.number(0.8 * text_size) << " ";
+  svg.number(0.2 * text_size) << " ";
+  svg.number(0.1 * text_size) << " ";
+  svg.number(0.2 * text_size) << "\" d=\"M ";
+  svg.number(-axis_end) << " 0 H ";
+  svg.number(axis_end - head_length) << " M 0 ";
+  svg.number(-axis_end) << " V ";
+  svg.number(axis_end - head_length) << "\"/>\n";
+  svg << "<path fill=\"" << kAxisColour << "\" d=\"M ";
+  svg.number(axis_end) << " 0 L ";
+  svg.number(axis_end - head_length) << " ";
+  svg.number(head_wing) << " V ";
+  svg.number(-head_wing) << " Z M 0 ";
+  svg.number(axis_end) << " L ";
+  svg.number(head_wing) << " ";
+  svg.number(axis_end - head_length) << " H ";
+  svg.number(-head_wing) << " Z\"/>\n";
+  svg << "</g>\n";
+
   // The holes.
   svg << "<g id=\"holes\" fill=\"" << (overlap ? kOverlapColour : kHoleColour)
       << "\" stroke=\"" << (overlap ? kOverlapEdgeColour : kHoleEdgeColour)
@@ -311,6 +422,16 @@ std::optional<std::string> draw_svg(const Report& report, Scale scale) {
     svg.exact(middle) << ")\">" << angle << "\xC2\xB0</text>\n";
   }
 
+  // The axes' names beyond their arrow heads.
+  svg << "<g id=\"axis-names\" font-family=\"sans-serif\" font-size=\"";
+  svg.number(text_size)
+      << "\" text-anchor=\"middle\" dominant-baseline=\"central\" fill=\"" << kAxisColour
+      << "\">\n<text id=\"x-axis\" x=\"";
+  svg.number(centre_x + axis_name) << "\" y=\"";
+  svg.number(0.0 - centre_y) << "\">X</text>\n<text id=\"y-axis\" x=\"";
+  svg.number(centre_x) << "\" y=\"";
+  svg.number(0.0 - centre_y - axis_name) << "\">Y</text>\n</g>\n";
+
   svg << "<g id=\"caption\" font-family=\"sans-serif\" font-size=\"";
   svg.number(text_size) << "\" fill=\"" << kInkColour << "\">\n";
   double line_y = -box.min_y + margin;
@@ -319,11 +440,67 @@ std::optional<std::string> draw_svg(const Report& report, Scale scale) {
     svg << "<text x=\"";
     svg.number(view_x + margin) << "\" y=\"";
     svg.number(line_y - 0.4 * text_size) << "\"";
+    if (i == note_line) svg << " id=\"scale-note\" font-weight=\"bold\"";
+    if (caption[i] == kTableInReport) svg << " id=\"table-left-out\"";
     if (overlap && i + 1 == caption.size())
       svg << " id=\"overlap\" fill=\"" << kOverlapColour << "\" font-weight=\"bold\"";
     svg << ">" << caption[i] << "</text>\n";
   }
-  svg << "</g>\n</svg>\n";
+  if (!bar_label.empty()) {
+    line_y += kCaptionLineHeight * text_size;
+    const double bar_y = line_y - 0.4 * text_size - 0.5 * text_size;
+    svg << "<rect id=\"scale-bar\" x=\"";
+    svg.number(view_x + margin) << "\" y=\"";
+    svg.number(bar_y - bar_height / 2) << "\" width=\"";
+    svg.exact(bar_length) << "\" height=\"";
+    svg.number(bar_height) << "\" fill=\"" << kScaleBarColour << "\"/>\n";
+    svg << "<text id=\"scale-length\" x=\"";
+    svg.number(view_x + margin + bar_length + bar_label_gap) << "\" y=\"";
+    svg.number(bar_y) << "\" dominant-baseline=\"central\">" << bar_label << "</text>\n";
+  }
+  svg << "</g>\n";
+
+  if (table.columns > 0) {
+    svg << "<g id=\"hole-table\" font-family=\"monospace\" font-size=\"";
+    svg.number(table_size) << "\" fill=\"" << kInkColour << "\">\n";
+    const double top = view_y + margin + table_size;
+    const double line = kTableLineHeight * table_size;
+    std::string row;
+    for (std::size_t column = 0; column < table.columns; ++column) {
+      Svg x;
+      x.number(table_x + static_cast<double>(column) * column_width);
+      const std::string x_text = x.take();
+      row.clear();
+      pad_to(row, kTableHeading, number_width);
+      row.append(kFieldGap, ' ');
+      pad_to(row, "X", x_width);
+      row.append(kFieldGap, ' ');
+      pad_to(row, "Y", y_width);
+      svg << "<text xml:space=\"preserve\" x=\"" << x_text << "\" y=\"";
+      svg.number(top) << "\" font-weight=\"bold\">" << row << "</text>\n";
+      const std::size_t first = column * table.rows;
+      const std::size_t last = std::min(holes.size(), first + table.rows);
+      for (std::size_t i = first; i < last; ++i) {
+        const HoleRow& hole = holes[i];
+        char number_text[8];
+        const auto end =
+            std::to_chars(number_text, number_text + sizeof number_text, hole.number).ptr;
+        row.clear();
+        pad_to(row,
+               std::string_view(number_text, static_cast<std::size_t>(end - number_text)),
+               number_width);
+        row.append(kFieldGap, ' ');
+        pad_to(row, hole.x.text, x_width);
+        row.append(kFieldGap, ' ');
+        pad_to(row, hole.y.text, y_width);
+        svg << "<text xml:space=\"preserve\" x=\"" << x_text << "\" y=\"";
+        svg.number(top + static_cast<double>(i - first + 1) * line)
+            << "\">" << row << "</text>\n";
+      }
+    }
+    svg << "</g>\n";
+  }
+  svg << "</svg>\n";
   return svg.take();
 }
 

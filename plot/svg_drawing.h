@@ -11,10 +11,24 @@
 //   - each hole as <circle id="hole-N" cx="X" cy="Y" r="D/2">, X and Y the
 //     report's own text and D/2 the hole diameter halved exactly; blue, or red
 //     when the spacing has a minus sign (the holes overlap);
-//   - a ring round hole 1 and an arrow beside it towards hole 2.
+//   - a ring round hole 1 and an arrow beside it towards hole 2;
+//   - the X and Y axes through the centre, thin, dash-dotted and in
+//     kAxisColour, past the circle's numbers to an arrow head at each positive
+//     end, under the holes.
 // Outside the group, upright: each hole's number beyond it, away from the
-// centre, and under the circle a caption with the head's values, "HOLES WILL
-// OVERLAP" added in red when they do. Text is sized from the view, so it reads
+// centre, the axes' names "X" and "Y" beyond their arrow heads, and under the
+// circle a caption with the head's values, then "NOT TO SCALE" (Scale::kPage)
+// or "TRUE SIZE, PRINT AT 100 %" (a unit), "HOLES WILL OVERLAP" added in red
+// when they do. With a unit a scale bar in kScaleBarColour follows, a round
+// length (shop_notes.h) of at most half the pattern, labelled "20 mm" or
+// "1 in". To the right of all that, the table of the holes (shop_notes.h),
+// never over the pattern:
+//   <g id="hole-table" font-family="monospace" ...>
+//   <text xml:space="preserve" x=".." y=".." font-weight="bold">HOLE       X Y</text>
+//   <text xml:space="preserve" x=".." y="..">   1  1.3097  0.9567</text>
+// each field right aligned in monospace, the report's own text, in columns of
+// up to 50 rows; past kMostTableHoles the caption says "X and Y of every
+// hole: see the report" instead. Text is sized from the pattern, so it reads
 // the same whatever the report's unit; a margin keeps everything inside the
 // view whatever the offsets. A report without rows draws the circle alone.
 //
@@ -39,6 +53,8 @@ enum class Scale { kPage, kMillimetre, kInch };
 inline constexpr char kHoleColour[] = "#2b6cb0";
 inline constexpr char kOverlapColour[] = "#c53030";
 inline constexpr char kBackgroundColour[] = "#ffffff";
+inline constexpr char kAxisColour[] = "#805ad5";
+inline constexpr char kScaleBarColour[] = "#dd6b20";
 
 // The larger side of a drawing at Scale::kPage, in millimetres.
 inline constexpr double kPageSizeMm = 180.0;

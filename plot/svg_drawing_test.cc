@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 
+#include "plot/shop_notes.h"
 #include "testing/pinned_drawings.h"
 #include "testing/svg_read_back.h"
 #include "testing/test_reports.h"
@@ -166,7 +169,9 @@ TEST(SvgDrawingTest, CaptionHoldsTheHeadsValues) {
   const std::string svg = draw(report);
   std::vector<std::string> lines;
   for (const Element& text : elements(svg, "text"))
-    if (text.position > svg.find("<g id=\"caption\"")) lines.push_back(text.text);
+    if (text.position > svg.find("<g id=\"caption\"") &&
+        text.position < svg.find("<g id=\"hole-table\""))
+      lines.push_back(text.text);
   EXPECT_EQ(lines, (std::vector<std::string>{
                        "Radius of bolt circle = 2.5000",
                        "Bolt hole diameter = 0.5000",
@@ -174,6 +179,7 @@ TEST(SvgDrawingTest, CaptionHoldsTheHeadsValues) {
                        "Angular offset of first hole = 22.5000 deg",
                        "Center of bolt circle = (-1.0000, 0.0000)",
                        "8 holes",
+                       "NOT TO SCALE",
                    }));
   EXPECT_EQ(test_support::element_by_id(svg, "text", "offset-angle").text,
             "22.5000\xC2\xB0");
@@ -245,10 +251,11 @@ TEST(SvgDrawingTest, TextSizedFromTheView) {
   const std::string large =
       draw(read({.holes = 6, .radius = 1000.0, .hole_diameter = 300}));
   const std::string small = draw(read({.holes = 6, .radius = 1.0, .hole_diameter = 0.3}));
-  const double large_view = test_support::view_box(large).width;
-  const double small_view = test_support::view_box(small).width;
+  // The height: the table's width follows the coordinates' digits.
+  const double large_view = test_support::view_box(large).height;
+  const double small_view = test_support::view_box(small).height;
   EXPECT_NEAR(large_view / small_view, 1000.0, 1e-6);
-  for (const char* group : {"numbers", "caption"}) {
+  for (const char* group : {"numbers", "caption", "hole-table", "axis-names"}) {
     const double large_size =
         number(test_support::element_by_id(large, "g", group).attributes.at("font-size"));
     const double small_size =
@@ -266,13 +273,15 @@ TEST(SvgDrawingTest, StandaloneAndLinearInTheHoles) {
                                 "<foreignObject", " onload", " onclick"})
     EXPECT_EQ(svg.find(reference), std::string::npos) << reference;
 
-  // Each hole adds its circle and its number, and no more.
+  // Each hole adds its circle, its number and, while there is a table, its
+  // row, and no more.
   const std::size_t one = draw(read({.holes = 1, .radius = 5000.0})).size();
   for (int holes : {10, 100, 1000, 10000, 32767}) {
     const std::size_t size =
         draw(read({.holes = static_cast<valio::cf_int_t>(holes), .radius = 5000.0}))
             .size();
-    EXPECT_LE(size - one, static_cast<std::size_t>(holes - 1) * 220) << holes;
+    const std::size_t per_hole = holes <= static_cast<int>(kMostTableHoles) ? 300 : 220;
+    EXPECT_LE(size - one, static_cast<std::size_t>(holes - 1) * per_hole) << holes;
   }
 }
 
@@ -288,6 +297,213 @@ TEST(SvgDrawingTest, TheSameBytesOnEveryPlatform) {
     std::stringstream kept;
     kept << in.rdbuf();
     EXPECT_EQ(draw(read(c.circle), c.scale), kept.str());
+  }
+}
+
+// The right end of what the pattern draws: the circle, the holes and the X
+// axis's name, which lies farthest out.
+double pattern_right(const Report& report, const std::string& svg) {
+  double right = report.x_offset.value + std::fabs(report.radius.value);
+  for (const HoleRow& hole : report.holes)
+    right = std::max(right, hole.x.value + std::fabs(report.hole_diameter.value) / 2);
+  const Element name = test_support::element_by_id(svg, "text", "x-axis");
+  return std::max(right, number(name.attributes.at("x")));
+}
+
+TEST(SvgDrawingTest, TheTableHoldsEveryRowAsTheReportPrintsIt) {
+  const struct {
+    const char* what;
+    calc::BoltCircle circle;
+    std::size_t columns;  // 0: no table
+  } kCases[] = {
+      {"the README's session", test_support::kSession, 1},
+      {"negative coordinates and offsets",
+       {.holes = 7,
+        .radius = 10.0,
+        .angular_offset = -40.0,
+        .x_offset = -30.0,
+        .y_offset = -20.0},
+       1},
+      {"-0.0000 among the coordinates", {.holes = 4}, 1},
+      {"one hole", {.holes = 1, .angular_offset = -30.0}, 1},
+      {"far from the origin: wide numbers",
+       {.holes = 12, .x_offset = -1e9, .y_offset = 2.5e5},
+       1},
+      {"a full column", {.holes = 50, .radius = 40.0, .hole_diameter = 1.0}, 1},
+      {"one row more: two columns",
+       {.holes = 51, .radius = 40.0, .hole_diameter = 1.0},
+       2},
+      {"the most holes with a table",
+       {.holes = 100, .radius = -120.0, .hole_diameter = 2.0, .x_offset = -500.0},
+       2},
+      {"one hole more: the report holds the table",
+       {.holes = 101, .radius = -120.0, .hole_diameter = 2.0, .x_offset = -500.0},
+       0},
+      {"32767 holes", {.holes = 32767, .radius = 5000.0}, 0},
+      {"no rows", {.holes = -3}, 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const Report report = read(c.circle);
+    for (Scale scale : {Scale::kPage, Scale::kMillimetre}) {
+      const std::string svg = draw(report, scale);
+      const std::vector<std::vector<std::string>> rows = test_support::table_rows(svg);
+      const Element left_out = test_support::element_by_id(svg, "text", "table-left-out");
+      if (c.columns == 0) {
+        EXPECT_TRUE(rows.empty());
+        EXPECT_EQ(left_out.text, report.holes.empty() ? "" : kTableInReport);
+        continue;
+      }
+      EXPECT_EQ(left_out.text, "");
+      // A heading on each column, then the report's rows in order.
+      std::vector<std::vector<std::string>> expected;
+      const std::size_t per_column = (report.holes.size() + c.columns - 1) / c.columns;
+      for (std::size_t i = 0; i < report.holes.size(); ++i) {
+        if (i % per_column == 0) expected.push_back({"HOLE", "X", "Y"});
+        const HoleRow& row = report.holes[i];
+        expected.push_back({std::to_string(row.number), row.x.text, row.y.text});
+      }
+      EXPECT_EQ(rows, expected);
+
+      // Beside the pattern, never on it; each column clear of the one before,
+      // and the whole table inside the view.
+      const test_support::ViewBox view = test_support::view_box(svg);
+      const Element table = test_support::element_by_id(svg, "g", "hole-table");
+      const double size = number(table.attributes.at("font-size"));
+      const double right = pattern_right(report, svg);
+      double column_x = -std::numeric_limits<double>::infinity();
+      for (const Element& text : elements(svg, "text")) {
+        if (text.attributes.count("xml:space") == 0) continue;
+        const double x = number(text.attributes.at("x"));
+        const double y = number(text.attributes.at("y"));
+        const double width = 0.6 * size * static_cast<double>(text.text.size());
+        EXPECT_GT(x, right) << text.text;
+        if (x != column_x) {
+          EXPECT_GT(x, column_x + width) << text.text;
+          column_x = x;
+        }
+        EXPECT_LE(x + width, view.x + view.width) << text.text;
+        EXPECT_GE(y - size, view.y) << text.text;
+        EXPECT_LE(y, view.y + view.height) << text.text;
+      }
+    }
+  }
+}
+
+TEST(SvgDrawingTest, TheTableStaysLegibleOnAPageUpToItsLimit) {
+  // At its fullest, with coordinates of nine characters, the table's text on
+  // a page whose larger side is 180 mm is at least 2.5 mm high, and at any
+  // scale as large as the caption's, which the pattern sets.
+  const Report report = read({.holes = static_cast<valio::cf_int_t>(kMostTableHoles),
+                              .radius = -120.0,
+                              .hole_diameter = 2.0,
+                              .x_offset = -500.0,
+                              .y_offset = 300.0});
+  ASSERT_EQ(report.holes.front().x.text.size(), 9u);
+  const std::string svg = draw(report);
+  const test_support::ViewBox view = test_support::view_box(svg);
+  const double size = number(
+      test_support::element_by_id(svg, "g", "hole-table").attributes.at("font-size"));
+  EXPECT_GE(size * kPageSizeMm / std::max(view.width, view.height), 2.5);
+  const double caption =
+      number(test_support::element_by_id(svg, "g", "caption").attributes.at("font-size"));
+  EXPECT_EQ(size, kTableTextShare * caption);
+}
+
+TEST(SvgDrawingTest, TheScaleStatedExactlyAsTheUnitSays) {
+  const struct {
+    Scale scale;
+    const char* unit;  // nullptr: none
+  } kScales[] = {
+      {Scale::kPage, nullptr}, {Scale::kMillimetre, "mm"}, {Scale::kInch, "in"}};
+  const calc::BoltCircle kCircles[] = {
+      test_support::kSession,
+      {.holes = 6, .radius = 40.0, .hole_diameter = 8.0},
+      {.holes = 5, .radius = 0.001, .hole_diameter = 0.0002},
+      {.holes = 101, .radius = 1500.0, .x_offset = -3e4},
+      {.holes = -2},
+  };
+  for (const calc::BoltCircle& circle : kCircles) {
+    const Report report = read(circle);
+    for (const auto& c : kScales) {
+      SCOPED_TRACE(testing::Message()
+                   << circle.holes << " holes of radius " << circle.radius << ", "
+                   << (c.unit ? c.unit : "no unit"));
+      const std::string svg = draw(report, c.scale);
+      const bool true_size = c.unit != nullptr;
+      EXPECT_EQ(svg.find(kNotToScaleNote) != std::string::npos, !true_size);
+      EXPECT_EQ(svg.find(kTrueSizeNote) != std::string::npos, true_size);
+      EXPECT_EQ(test_support::element_by_id(svg, "text", "scale-note").text,
+                true_size ? kTrueSizeNote : kNotToScaleNote);
+      const Element bar = test_support::element_by_id(svg, "rect", "scale-bar");
+      const Element label = test_support::element_by_id(svg, "text", "scale-length");
+      if (!true_size) {
+        EXPECT_TRUE(bar.attributes.empty());
+        EXPECT_EQ(label.text, "");
+        continue;
+      }
+      // A round length that the label states in the unit, and the bar as long
+      // in the report's units, which are the unit's.
+      const std::string& width = bar.attributes.at("width");
+      EXPECT_EQ(label.text, width + " " + c.unit);
+      EXPECT_EQ(width, round_length(number(width)));
+      EXPECT_EQ(bar.attributes.at("fill"), kScaleBarColour);
+      // No more than half the pattern, and more than a fifth of that.
+      const double length = number(width);
+      const double pattern =
+          2 * std::fabs(report.radius.value) + std::fabs(report.hole_diameter.value);
+      EXPECT_LE(length, pattern / 2);
+      EXPECT_GT(length, pattern / 2 / 5);
+      const test_support::ViewBox view = test_support::view_box(svg);
+      const double x = number(bar.attributes.at("x"));
+      EXPECT_GE(x, view.x);
+      EXPECT_LE(x + length, view.x + view.width);
+      EXPECT_LE(number(bar.attributes.at("y")), view.y + view.height);
+    }
+  }
+}
+
+TEST(SvgDrawingTest, AxesThroughTheCentreNamedAtTheirPositiveEnds) {
+  const calc::BoltCircle kCircles[] = {
+      test_support::kSession,
+      {.holes = 5, .radius = -3.0, .hole_diameter = 0.2, .x_offset = 4, .y_offset = -7},
+      {.holes = 3, .radius = 0.0},
+  };
+  for (const calc::BoltCircle& circle : kCircles) {
+    SCOPED_TRACE(testing::Message() << "radius " << circle.radius);
+    const Report report = read(circle);
+    const std::string svg = draw(report);
+    const double radius = std::fabs(report.radius.value);
+    const double cx = report.x_offset.value;
+    const double cy = report.y_offset.value;
+    // The names, upright in the view's coordinates (+Y down), beyond the
+    // circle: X to its right on the centre's row, Y above on its column.
+    const Element x = test_support::element_by_id(svg, "text", "x-axis");
+    const Element y = test_support::element_by_id(svg, "text", "y-axis");
+    EXPECT_EQ(x.text, "X");
+    EXPECT_EQ(y.text, "Y");
+    EXPECT_GT(number(x.attributes.at("x")), cx + radius);
+    EXPECT_NEAR(number(x.attributes.at("y")), -cy, 1e-9);
+    EXPECT_NEAR(number(y.attributes.at("x")), cx, 1e-9);
+    EXPECT_LT(number(y.attributes.at("y")), -cy - radius);
+    const test_support::ViewBox view = test_support::view_box(svg);
+    EXPECT_LT(number(x.attributes.at("x")), view.x + view.width);
+    EXPECT_GT(number(y.attributes.at("y")), view.y);
+    // About the centre, in a colour and a width of their own.
+    const Element axes = test_support::element_by_id(svg, "g", "axes");
+    EXPECT_EQ(axes.attributes.at("transform"),
+              "translate(" + report.x_offset.text + " " + report.y_offset.text + ")");
+    EXPECT_EQ(axes.attributes.at("stroke"), kAxisColour);
+    EXPECT_NE(test_support::element_by_id(svg, "g", "centre").attributes.at("stroke"),
+              kAxisColour);
+    const double drawing_width = number(
+        test_support::element_by_id(svg, "g", "drawing").attributes.at("stroke-width"));
+    EXPECT_LT(number(axes.attributes.at("stroke-width")), drawing_width);
+    // The line runs from beyond the circle on one side to beyond it on the other.
+    const std::string path =
+        elements(svg.substr(axes.position), "path").at(0).attributes.at("d");
+    ASSERT_TRUE(path.starts_with("M -")) << path;
+    EXPECT_LT(number(std::string_view(path).substr(2)), -radius);
   }
 }
 

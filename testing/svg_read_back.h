@@ -2,6 +2,7 @@
 //
 //   elements(svg, "circle")[0].attributes["cx"] -> "1.3097"
 //   view_box(svg) -> {x, y, width, height}
+//   table_rows(svg) -> {{"HOLE", "X", "Y"}, {"1", "1.3097", "0.9567"}, ...}
 
 #ifndef TESTING_SVG_READ_BACK_H_
 #define TESTING_SVG_READ_BACK_H_
@@ -81,6 +82,31 @@ inline ViewBox view_box(std::string_view svg) {
     rest.remove_prefix(std::min(rest.size(), used + 1));
   }
   return box;
+}
+
+// The words of each <text> in the group with id `group`, split at blanks, in
+// order; none where there is no such group.
+inline std::vector<std::vector<std::string>> table_rows(
+    std::string_view svg, std::string_view group = "hole-table") {
+  std::vector<std::vector<std::string>> rows;
+  const std::string opening = "<g id=\"" + std::string(group) + "\"";
+  const std::size_t start = svg.find(opening);
+  if (start == std::string_view::npos) return rows;
+  const std::size_t end = svg.find("</g>", start);
+  for (const Element& text : elements(svg, "text")) {
+    if (text.position < start || text.position > end) continue;
+    std::vector<std::string>& words = rows.emplace_back();
+    std::string_view rest = text.text;
+    for (;;) {
+      const std::size_t first = rest.find_first_not_of(' ');
+      if (first == std::string_view::npos) break;
+      rest.remove_prefix(first);
+      const std::size_t blank = std::min(rest.find(' '), rest.size());
+      words.emplace_back(rest.substr(0, blank));
+      rest.remove_prefix(blank);
+    }
+  }
+  return rows;
 }
 
 }  // namespace test_support
