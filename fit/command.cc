@@ -292,9 +292,11 @@ class Command {
       const Tolerance found = default_tolerance(circle, resolution);
       tolerance = found.value;
       tolerance_source = "the larger of 6 x the circle's residual " +
-                         fixed(found.sigma, 6) + " (over " + std::to_string(count - 3) +
-                         " degrees of freedom) and one unit of the last decimal given (" +
-                         fixed(resolution, read->decimals) + ")";
+                         fixed(found.sigma, 6) + options.unit + " (over " +
+                         std::to_string(count - 3) +
+                         (count == 4 ? " degree" : " degrees") +
+                         " of freedom) and one unit of the last decimal given (" +
+                         fixed(resolution, read->decimals) + options.unit + ")";
     }
 
     const Pattern pattern = find_pattern(holes, circle, tolerance, options.holes);
@@ -310,8 +312,9 @@ class Command {
     }
     const std::string& unit = options.unit;
     const auto hole_named = [&](std::size_t i) {
-      return "hole " + std::to_string(i + 1) + " (line " + std::to_string(holes[i].line) +
-             ")";
+      return "line " + std::to_string(holes[i].line) + " (measured hole " +
+             std::to_string(i + 1) + ", pattern hole " +
+             std::to_string(pattern.places[i] + 1) + ")";
     };
     std::size_t radial = 0, angular = 0;
     for (std::size_t i = 1; i < count; ++i) {
@@ -333,9 +336,9 @@ class Command {
     summary += "angular offset: " + four_decimals(answers.offset) + " deg\n";
     summary += "angle step: " + fixed(pattern.step, 4) + " deg\n";
     summary += "largest radial deviation: " + fixed(circle.residuals[radial], 6) + unit +
-               ", " + hole_named(radial) + "\n";
+               " at " + hole_named(radial) + "\n";
     summary += "largest angular deviation: " + fixed(pattern.angular[angular], 6) +
-               " deg, " + hole_named(angular) + "\n";
+               " deg at " + hole_named(angular) + "\n";
     summary += "residual (rms): " + fixed(circle.rms, 6) + unit + " radially, " +
                fixed(pattern.rms_distance, 6) + unit + " from the pattern's positions\n";
     summary +=
@@ -362,8 +365,8 @@ class Command {
                                   const Options& options) {
     const std::string prefix = "WARNING: pattern not confirmed: ";
     const auto hole_named = [&](std::size_t i) {
-      return "hole " + std::to_string(i + 1) + " (line " + std::to_string(holes[i].line) +
-             ")";
+      return "line " + std::to_string(holes[i].line) + " (measured hole " +
+             std::to_string(i + 1) + ")";
     };
     if (pattern.fits) {
       if (holes.size() == 3 && !options.tolerance)
