@@ -67,7 +67,7 @@ class FitCommandTest : public test_support::CommandTest {
 TEST_F(FitCommandTest, TheReportsCoordinatesGiveBackTheReport) {
   Scatter random(22);
   int exact = 0;
-  for (int trial = 0; trial < 120; ++trial) {
+  for (int trial = 0; trial < 150; ++trial) {
     const int holes = 6 + static_cast<int>(random.below(355));
     // Radii of 0.10 to 9999.99 in every decade alike.
     std::int64_t power = 1;
