@@ -59,6 +59,9 @@ double arc_tangent(double y, double x) {
   // Below 1/8 the series alone; above, the nearest eighth, which for t from
   // 1/8 up leaves atan(t) at least twice the series' part, so that the
   // rounding of u weighs at most half as much in the result.
+  // A k one off where t * 8 lies a hair below a half leaves |u| a hair above
+  // 1/16, well within the series' reach.
+  // NOLINTNEXTLINE(bugprone-incorrect-roundings): any nearest eighth will do
   const int k = t < 0.125 ? 0 : static_cast<int>(t * 8 + 0.5);
   const double c = k / 8.0;
   const double u = (t - c) / (1 + t * c);

@@ -97,7 +97,7 @@ TEST_F(FitCommandTest, TheReportsCoordinatesGiveBackTheReport) {
         << err_;
     EXPECT_EQ(err_, "");
     const std::string again = calculator_report(out_);
-    if (radius >= 100 * 100) {
+    if (radius >= std::int64_t{10'000}) {  // 100, in hundredths
       EXPECT_EQ(again, report) << out_;
       ++exact;
       continue;
