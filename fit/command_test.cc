@@ -77,9 +77,11 @@ TEST_F(FitCommandTest, TheReportsCoordinatesGiveBackTheReport) {
         static_cast<std::int64_t>(random.below(static_cast<std::uint64_t>(power)));
     const auto hundredths = [](std::int64_t value) {
       const std::int64_t magnitude = value < 0 ? -value : value;
-      const std::string fraction = std::to_string(magnitude % 100);
-      return (value < 0 ? "-" : "") + std::to_string(magnitude / 100) + "." +
-             std::string(2 - fraction.size(), '0') + fraction;
+      char text[32];
+      std::snprintf(text, sizeof text, "%s%lld.%02lld", value < 0 ? "-" : "",
+                    static_cast<long long>(magnitude / 100),
+                    static_cast<long long>(magnitude % 100));
+      return std::string(text);
     };
     const std::int64_t x = static_cast<std::int64_t>(random.below(2'000'001)) - 1'000'000;
     const std::int64_t y = static_cast<std::int64_t>(random.below(2'000'001)) - 1'000'000;

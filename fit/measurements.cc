@@ -58,6 +58,15 @@ std::optional<std::string> parse_number(std::string_view word, double& value,
   return std::nullopt;
 }
 
+// "more than 65536 lines": appended, not "text" + string, which gcc 12
+// warns of wrongly (-Wrestrict) when it inlines it at -O3.
+std::string more_than(std::size_t count, std::string_view what) {
+  std::string text = "more than ";
+  text += std::to_string(count);
+  text += what;
+  return text;
+}
+
 }  // namespace
 
 std::optional<Measurements> read_measurements(std::string_view text, InputError& error) {
@@ -71,12 +80,11 @@ std::optional<Measurements> read_measurements(std::string_view text, InputError&
   if (text.size() > kMostBytes) {
     line = 1;
     for (std::size_t at = 0; at < kMostBytes; ++at) line += text[at] == '\n' ? 1 : 0;
-    return fail("more than " + std::to_string(kMostBytes) + " bytes");
+    return fail(more_than(kMostBytes, " bytes"));
   }
   while (begin < text.size()) {
     ++line;
-    if (line > kMostLines)
-      return fail("more than " + std::to_string(kMostLines) + " lines");
+    if (line > kMostLines) return fail(more_than(kMostLines, " lines"));
     std::size_t end = text.find('\n', begin);
     if (end == std::string_view::npos) end = text.size();
     std::string_view content = text.substr(begin, end - begin);
@@ -113,8 +121,7 @@ std::optional<Measurements> read_measurements(std::string_view text, InputError&
       if (decimals > read.decimals) read.decimals = decimals;
     }
     if (read.holes.size() == static_cast<std::size_t>(kMostHoles))
-      return fail("more than " + std::to_string(kMostHoles) +
-                  " holes, the most the calculator makes");
+      return fail(more_than(kMostHoles, " holes, the most the calculator makes"));
     read.holes.push_back(hole);
   }
   return read;
