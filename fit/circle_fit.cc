@@ -199,6 +199,10 @@ std::variant<Circle, CircleError> fit_circle(std::span<const Measured> points,
   circle.x = mean_x + spread * best[0];
   circle.y = mean_y + spread * best[1];
   circle.radius = spread * best[2];
+  // So nearly straight that the circle is beyond any machine and any answer.
+  const auto beyond = [](double value) { return !(std::fabs(value) < kLargestCircle); };
+  if (beyond(circle.x) || beyond(circle.y) || beyond(circle.radius))
+    return CircleError{CircleError::kCollinear};
   circle.residuals.resize(count);
   double squares = 0;
   for (std::size_t i = 0; i < count; ++i) {

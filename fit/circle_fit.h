@@ -17,7 +17,9 @@
 //   kCoincident  two points at the same place: lines 3 and 7
 //   kCollinear   points that lie on a straight line within half of
 //                `resolution`: none is further than that from the least
-//                squares line through them
+//                squares line through them; or so nearly that the circle's
+//                radius or a coordinate of its centre would reach
+//                kLargestCircle
 // Arithmetic: + - * / and sqrt on doubles only, in a fixed order, so that
 // every host gives the same bits.
 
@@ -31,6 +33,8 @@
 #include "fit/measurements.h"
 
 namespace fit {
+
+inline constexpr double kLargestCircle = 1e9;
 
 struct Circle {
   double x = 0;  // centre

@@ -126,6 +126,12 @@ TEST(CircleFitTest, RefusesWhatIsNoCircle) {
        1e-4,
        CircleError::kCollinear},
       {"on an axis", {{1, 0, 0}, {2, 0, 1}, {3, 0, 2.5}}, 1e-4, CircleError::kCollinear},
+      // Off the line by more than the resolution, but on a circle of radius
+      // about 1.25e17.
+      {"nearly on a line",
+       {{1, -500000, 0}, {2, 0, 0.000001}, {3, 500000, 0}},
+       1e-6,
+       CircleError::kCollinear},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
