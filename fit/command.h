@@ -8,17 +8,27 @@
 //   boltcircle-fit --answers --diameter 6.6 holes.txt | boltcircle
 //                                                 the report of the pattern
 //
-// The summary, for the eight holes of a report measured to four decimals:
-//   measured holes: 8 (lines 1 to 8)
-//   centre X: -1.0000
-//   centre Y: 0.0000
-//   radius: 2.5000
-//   pitch circle diameter: 5.0000
+// The summary, for seven holes of an eight-hole flange measured to three
+// decimals (testdata/flange.txt; hole 5 was not measured):
+//   measured holes: 7 (lines 3 to 9)
+//   centre X: 140.2511 mm
+//   centre Y: 95.4991 mm
+//   radius: 62.4980 mm
+//   pitch circle diameter: 124.9960 mm
 //   holes: 8
-//   angular offset: 22.5000 deg
+//   angular offset: 11.2495 deg
 //   angle step: 45.0000 deg
-//   largest radial deviation: 0.000036, hole 7 (line 7)
-//   ...
+//   largest radial deviation: -0.005661 mm at line 8 (measured hole 6,
+//       pattern hole 7)
+//   largest angular deviation: -0.006747 deg at line 7 (measured hole 5,
+//       pattern hole 6)
+//   residual (rms): 0.003450 mm radially, 0.005744 mm from the pattern's
+//       positions
+//   tolerance: 0.027384 mm, the larger of 6 x the circle's residual
+//       0.004564 mm (over 4 degrees of freedom) and one unit of the last
+//       decimal given (0.001 mm)
+//   chance that holes at random fit as well: below 1e-12
+//   missing holes: 5
 //   pattern confirmed: 8 equally spaced holes within the tolerance
 //
 // The default tolerance is the larger of six times the circle's residual
