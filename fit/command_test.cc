@@ -303,6 +303,30 @@ TEST_F(FitCommandTest, ReadsFilesAndStandardInputAlike) {
   EXPECT_EQ(err_, "boltcircle-fit: big.txt: line 4194305: more than 4194304 bytes\n");
 }
 
+TEST_F(FitCommandTest, AClosedStreamFailsTheCommand) {
+  // Started without standard input or output, which are then the null
+  // device: nothing read is no empty input, and answers lost fail.
+  const std::string holes =
+      "1.0000 0.0000\n0.0000 1.0000\n-1.0000 0.0000\n0.0000 -1.0000\n";
+  for (const bool input_closed : {true, false}) {
+    SCOPED_TRACE(input_closed ? "input closed" : "output closed");
+    std::FILE* in = test_support::scratch_file();
+    std::FILE* out = test_support::scratch_file();
+    std::FILE* err = test_support::scratch_file();
+    std::fputs(holes.c_str(), in);
+    std::rewind(in);
+    const std::vector<const char*> args = {"--answers"};
+    EXPECT_EQ(run_command(args, {in, out, err, input_closed, !input_closed}), kFailed);
+    EXPECT_EQ(test_support::read_back(out), "");
+    EXPECT_EQ(test_support::read_back(err),
+              input_closed ? "boltcircle-fit: standard input: Bad file descriptor\n"
+                           : "boltcircle-fit: standard output: Bad file descriptor\n");
+    std::fclose(in);
+    std::fclose(out);
+    std::fclose(err);
+  }
+}
+
 TEST_F(FitCommandTest, UsageErrors) {
   const struct Case {
     std::vector<const char*> args;
