@@ -1,0 +1,434 @@
+#include "fit/command.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <variant>
+#include <vector>
+
+#include "fit/answers.h"
+#include "fit/circle_fit.h"
+#include "fit/measurements.h"
+#include "fit/pattern.h"
+#include "pc/shown_text.h"
+#include "report/companion.h"
+
+#ifndef BOLTCIRCLE_VERSION
+#error "BOLTCIRCLE_VERSION must name the version"
+#endif
+
+namespace fit {
+namespace {
+
+using reports::kStandardStream;
+
+constexpr char kProgram[] = "boltcircle-fit";
+
+constexpr char kSynopsis[] =
+    "boltcircle-fit [--unit mm|in] [--answers] [--diameter D] [--holes N] "
+    "[--tolerance T] [MEASUREMENTS]";
+
+constexpr char kUsage[] =
+    "Usage: boltcircle-fit [--unit mm|in] [--answers] [--diameter D] [--holes N]\n"
+    "                      [--tolerance T] [MEASUREMENTS]\n"
+    "\n"
+    "Finds the bolt circle of measured hole centres: the centre, the radius, the\n"
+    "number of equally spaced holes and the angle of the first, and how well the\n"
+    "holes fit them. Reads MEASUREMENTS (default and -: standard input), one\n"
+    "\"X Y\" pair a line; blank lines and # comments are skipped. Hole 1 is the\n"
+    "first measured; the pattern's holes count counter-clockwise from it.\n"
+    "\n"
+    "  --answers         print instead the six answers for boltcircle, one a line:\n"
+    "                    boltcircle-fit --answers holes.txt | boltcircle\n"
+    "  --diameter D      the holes' diameter, for the answers (without it that\n"
+    "                    answer is empty and takes boltcircle's default)\n"
+    "  --holes N         the number of holes of the pattern, 1 to 32767\n"
+    "                    (default: the least that fits, with at most half missing)\n"
+    "  --tolerance T     how far a hole may lie from its place in the pattern\n"
+    "                    (default: six times the circle's residual, at least a\n"
+    "                    unit of the last decimal given)\n"
+    "  --unit mm|in      the unit to label lengths with\n"
+    "  --help            show this text\n"
+    "  --version         show the name and version\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the pattern is confirmed\n"
+    "  1  the measurements could not be read, a line is bad, fewer than three\n"
+    "     holes, two at one place, all on a line; or the output failed\n"
+    "  2  a wrong argument\n"
+    "  3  an answer, with a WARNING that the pattern is not confirmed\n";
+
+enum Valued { kUnit, kDiameter, kHoles, kTolerance };
+constexpr std::array<const char*, 4> kValuedNames = {"--unit", "--diameter", "--holes",
+                                                     "--tolerance"};
+
+struct Arguments {
+  std::array<std::optional<std::string>, kValuedNames.size()> values;
+  bool answers = false;
+  std::string input = kStandardStream;
+};
+
+struct Options {
+  std::string unit;  // " mm", " in" or empty
+  std::optional<std::string> diameter;
+  std::optional<int> holes;
+  std::optional<double> tolerance;
+};
+
+// `value` with `decimals` decimals, as to_chars writes it; a value that
+// prints as zero has no sign.
+std::string fixed(double value, int decimals) {
+  char text[400];
+  const std::to_chars_result result =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+  std::string_view shown(text, static_cast<std::size_t>(result.ptr - text));
+  if (shown.starts_with('-') && shown.find_first_not_of("-0.") == std::string_view::npos)
+    shown.remove_prefix(1);
+  return std::string(shown);
+}
+
+// A plain decimal number ("6.35", ".5", "12"), not below zero; nothing else.
+std::optional<double> plain_number(std::string_view text) {
+  std::size_t at = 0, digits = 0;
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) ++digits;
+  if (at < text.size() && text[at] == '.')
+    for (++at; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) ++digits;
+  if (at != text.size() || digits == 0) return std::nullopt;
+  double value = 0;
+  const std::from_chars_result result = std::from_chars(
+      text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+  if (result.ec != std::errc{} || !(value < kLargest)) return std::nullopt;
+  return value;
+}
+
+class Command {
+ public:
+  explicit Command(const Streams& streams) : io_(kProgram, streams) {}
+
+  int run(std::span<const char* const> args) {
+    Arguments given;
+    int files = 0;
+    bool options_ended = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+      const std::string_view arg = args[i];
+      if (!options_ended && arg == "--help")
+        return io_.write(kStandardStream, kUsage) ? kConfirmed : kFailed;
+      if (!options_ended && arg == "--version")
+        return io_.write(kStandardStream,
+                         std::string(kProgram) + " " + BOLTCIRCLE_VERSION + "\n")
+                   ? kConfirmed
+                   : kFailed;
+      if (!options_ended && arg == "--") {
+        options_ended = true;
+        continue;
+      }
+      if (!options_ended && arg == "--answers") {
+        if (given.answers) return usage_error("--answers given twice");
+        given.answers = true;
+        continue;
+      }
+      if (!options_ended && arg.size() > 1 && arg.front() == '-') {
+        const std::optional<std::size_t> option = valued_option(arg);
+        if (!option) return usage_error("unknown option " + pc::shown_text(arg));
+        const std::string_view name = kValuedNames[*option];
+        std::string_view value;
+        if (arg.size() > name.size()) {
+          value = arg.substr(name.size() + 1);
+        } else if (i + 1 == args.size()) {
+          return usage_error(std::string(name) + " needs a value");
+        } else {
+          value = args[++i];
+        }
+        std::optional<std::string>& slot = given.values[*option];
+        if (slot) return usage_error(std::string(name) + " given twice");
+        slot = value;
+        continue;
+      }
+      if (files == 1) return usage_error("at most one file, MEASUREMENTS");
+      ++files;
+      given.input = arg;
+    }
+    Options options;
+    if (std::optional<std::string> fault = take_options(given, options))
+      return usage_error(*fault);
+    return fit(given, options);
+  }
+
+ private:
+  static std::optional<std::size_t> valued_option(std::string_view arg) {
+    for (std::size_t i = 0; i < kValuedNames.size(); ++i) {
+      const std::string_view name = kValuedNames[i];
+      if (arg == name ||
+          (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '='))
+        return i;
+    }
+    return std::nullopt;
+  }
+
+  static std::optional<std::string> take_options(const Arguments& given,
+                                                 Options& options) {
+    const auto& values = given.values;
+    if (values[kUnit]) {
+      if (*values[kUnit] == "mm" || *values[kUnit] == "in")
+        options.unit = " " + *values[kUnit];
+      else
+        return "--unit is mm or in, found \"" + pc::shown_text(*values[kUnit]) + "\"";
+    }
+    if (values[kDiameter]) {
+      if (!plain_number(*values[kDiameter]))
+        return "--diameter: expected a number from 0 below 1000000, found \"" +
+               pc::shown_text(*values[kDiameter]) + "\"";
+      options.diameter = *values[kDiameter];
+    }
+    if (values[kHoles]) {
+      const std::string& text = *values[kHoles];
+      int holes = 0;
+      const std::from_chars_result result =
+          std::from_chars(text.data(), text.data() + text.size(), holes);
+      if (result.ec != std::errc{} || result.ptr != text.data() + text.size() ||
+          text.front() == '-' || holes < 1 || holes > kMostHoles)
+        return "--holes is a number from 1 to 32767, found \"" + pc::shown_text(text) +
+               "\"";
+      options.holes = holes;
+    }
+    if (values[kTolerance]) {
+      const std::optional<double> tolerance = plain_number(*values[kTolerance]);
+      if (!tolerance || !(*tolerance > 0))
+        return "--tolerance: expected a number above 0 below 1000000, found \"" +
+               pc::shown_text(*values[kTolerance]) + "\"";
+      options.tolerance = tolerance;
+    }
+    return std::nullopt;
+  }
+
+  // The whole input, at most one byte beyond kMostBytes; false once the
+  // message is out.
+  bool read_input(const std::string& name, std::string& text) {
+    const bool standard = name == kStandardStream;
+    std::FILE* file = nullptr;
+    int open_error = EBADF;
+    if (!standard) {
+      file = std::fopen(name.c_str(), "rb");
+      open_error = errno;
+    } else if (!io_.streams().in_was_closed) {
+      file = io_.streams().in;
+    }
+    if (file == nullptr) {
+      io_.message(reports::Companion::shown_report(name) + ": " +
+                  std::strerror(open_error));
+      return false;
+    }
+    char block[65536];
+    std::size_t got = 0;
+    while (text.size() <= kMostBytes &&
+           (got = std::fread(
+                block, 1, std::min(sizeof block, kMostBytes + 1 - text.size()), file)) >
+               0)
+      text.append(block, got);
+    const bool failed = std::ferror(file) != 0;
+    const int cause = errno;
+    if (!standard) std::fclose(file);
+    if (failed) {
+      io_.message(reports::Companion::shown_report(name) + ": " + std::strerror(cause));
+      return false;
+    }
+    return true;
+  }
+
+  int fit(const Arguments& given, const Options& options) {
+    const std::string shown = reports::Companion::shown_report(given.input);
+    std::string text;
+    if (!read_input(given.input, text)) return kFailed;
+    InputError input_error;
+    const std::optional<Measurements> read = read_measurements(text, input_error);
+    if (!read) {
+      io_.message(shown + ": line " + std::to_string(input_error.line) + ": " +
+                  input_error.message);
+      return kFailed;
+    }
+    const std::vector<Measured>& holes = read->holes;
+    double resolution = 1;
+    for (int i = 0; i < read->decimals; ++i) resolution = resolution / 10;
+
+    std::variant<Circle, CircleError> fitted = fit_circle(holes, resolution);
+    if (const CircleError* error = std::get_if<CircleError>(&fitted)) {
+      switch (error->kind) {
+        case CircleError::kTooFew:
+          io_.message(shown + ": " + std::to_string(holes.size()) +
+                      (holes.size() == 1 ? " hole" : " holes") +
+                      ", fewer than the three a circle needs");
+          break;
+        case CircleError::kCoincident:
+          io_.message(shown + ": lines " + std::to_string(error->first_line) + " and " +
+                      std::to_string(error->second_line) + ": two holes at one place");
+          break;
+        case CircleError::kCollinear:
+          io_.message(shown + ": the holes lie on a straight line, not on a circle");
+          break;
+      }
+      return kFailed;
+    }
+    const Circle& circle = std::get<Circle>(fitted);
+    const std::size_t count = holes.size();
+
+    std::string tolerance_source;
+    double tolerance = 0;
+    if (options.tolerance) {
+      tolerance = *options.tolerance;
+      tolerance_source = "given by --tolerance";
+    } else if (count == 3) {
+      tolerance = resolution;
+      tolerance_source =
+          "one unit of the last decimal given; three holes leave no residual";
+    } else {
+      const Tolerance found = default_tolerance(circle, resolution);
+      tolerance = found.value;
+      tolerance_source = "the larger of 6 x the circle's residual " +
+                         fixed(found.sigma, 6) + options.unit + " (over " +
+                         std::to_string(count - 3) +
+                         (count == 4 ? " degree" : " degrees") +
+                         " of freedom) and one unit of the last decimal given (" +
+                         fixed(resolution, read->decimals) + options.unit + ")";
+    }
+
+    const Pattern pattern = find_pattern(holes, circle, tolerance, options.holes);
+    const Answers answers = choose_answers(holes, circle, pattern);
+    const std::string warning = warning_text(holes, pattern, tolerance, options);
+    const int status = warning.empty() ? kConfirmed : kNotConfirmed;
+
+    if (given.answers) {
+      if (!io_.write(kStandardStream, answer_lines(answers, options.diameter)))
+        return kFailed;
+      if (!warning.empty()) io_.message(warning);
+      return status;
+    }
+    const std::string& unit = options.unit;
+    const auto hole_named = [&](std::size_t i) {
+      return "line " + std::to_string(holes[i].line) + " (measured hole " +
+             std::to_string(i + 1) + ", pattern hole " +
+             std::to_string(pattern.places[i] + 1) + ")";
+    };
+    std::size_t radial = 0, angular = 0;
+    for (std::size_t i = 1; i < count; ++i) {
+      if (std::fabs(circle.residuals[i]) > std::fabs(circle.residuals[radial]))
+        radial = i;
+      if (std::fabs(pattern.angular[i]) > std::fabs(pattern.angular[angular]))
+        angular = i;
+    }
+    std::string summary;
+    summary += "measured holes: " + std::to_string(count) + " (lines " +
+               std::to_string(holes.front().line) + " to " +
+               std::to_string(holes.back().line) + ")\n";
+    summary += "centre X: " + four_decimals(answers.x) + unit + "\n";
+    summary += "centre Y: " + four_decimals(answers.y) + unit + "\n";
+    summary += "radius: " + four_decimals(answers.radius) + unit + "\n";
+    summary +=
+        "pitch circle diameter: " + four_decimals(2 * answers.radius) + unit + "\n";
+    summary += "holes: " + std::to_string(pattern.holes) + "\n";
+    summary += "angular offset: " + four_decimals(answers.offset) + " deg\n";
+    summary += "angle step: " + fixed(pattern.step, 4) + " deg\n";
+    summary += "largest radial deviation: " + fixed(circle.residuals[radial], 6) + unit +
+               " at " + hole_named(radial) + "\n";
+    summary += "largest angular deviation: " + fixed(pattern.angular[angular], 6) +
+               " deg at " + hole_named(angular) + "\n";
+    summary += "residual (rms): " + fixed(circle.rms, 6) + unit + " radially, " +
+               fixed(pattern.rms_distance, 6) + unit + " from the pattern's positions\n";
+    summary +=
+        "tolerance: " + fixed(tolerance, 6) + unit + ", " + tolerance_source + "\n";
+    summary +=
+        "chance that holes at random fit as well: " + chance_text(pattern.chance) + "\n";
+    if (!pattern.missing.empty()) {
+      summary += "missing holes:";
+      for (std::size_t i = 0; i < pattern.missing.size(); ++i)
+        summary += (i == 0 ? " " : ", ") + std::to_string(pattern.missing[i]);
+      summary += "\n";
+    }
+    if (warning.empty())
+      summary += "pattern confirmed: " + std::to_string(pattern.holes) +
+                 " equally spaced holes within the tolerance\n";
+    else
+      summary += warning + "\n";
+    return io_.write(kStandardStream, summary) ? status : kFailed;
+  }
+
+  // Why the pattern is not confirmed; empty when it is.
+  static std::string warning_text(const std::vector<Measured>& holes,
+                                  const Pattern& pattern, double tolerance,
+                                  const Options& options) {
+    const std::string prefix = "WARNING: pattern not confirmed: ";
+    const auto hole_named = [&](std::size_t i) {
+      return "line " + std::to_string(holes[i].line) + " (measured hole " +
+             std::to_string(i + 1) + ")";
+    };
+    if (pattern.fits) {
+      if (holes.size() == 3 && !options.tolerance)
+        return prefix +
+               "three holes lie on a circle wherever they are; give --tolerance to "
+               "confirm the pattern";
+      return {};
+    }
+    std::string text = prefix;
+    if (options.holes)
+      text += "the holes do not fit " + std::to_string(pattern.holes) + " equally spaced";
+    else
+      text += "no count from " + std::to_string(holes.size()) + " to " +
+              std::to_string(std::min<std::size_t>(2 * holes.size(), kMostHoles)) +
+              " fits; the nearest is " + std::to_string(pattern.holes);
+    std::vector<std::string> reasons;
+    if (pattern.shared)
+      reasons.push_back(hole_named(static_cast<std::size_t>(pattern.shared->first)) +
+                        " and " +
+                        hole_named(static_cast<std::size_t>(pattern.shared->second)) +
+                        " fall on one position");
+    std::size_t worst = 0;
+    for (std::size_t i = 1; i < holes.size(); ++i)
+      if (pattern.distances[i] > pattern.distances[worst]) worst = i;
+    if (pattern.distances[worst] > tolerance)
+      reasons.push_back(hole_named(worst) + " lies " +
+                        fixed(pattern.distances[worst], 6) + options.unit +
+                        " from its position, beyond the tolerance");
+    if (!(tolerance < pattern.chord / 4))
+      reasons.push_back(
+          "the tolerance is not below a quarter of the chord between "
+          "neighbouring holes (" +
+          fixed(pattern.chord / 4, 6) + options.unit + ")");
+    if (pattern.chance > kMostChance)
+      reasons.push_back("holes at random would fit as well by a chance of " +
+                        chance_text(pattern.chance) + ", above 1e-03");
+    for (std::size_t i = 0; i < reasons.size(); ++i)
+      text += (i == 0 ? ": " : "; ") + reasons[i];
+    return text;
+  }
+
+  // 0.028 -> "2.8e-02"; below 1e-12 -> "below 1e-12".
+  static std::string chance_text(double chance) {
+    if (chance < 1e-12) return "below 1e-12";
+    char text[32];
+    const std::to_chars_result result =
+        std::to_chars(text, text + sizeof text, chance, std::chars_format::scientific, 1);
+    return std::string(text, result.ptr);
+  }
+
+  int usage_error(const std::string& text) {
+    io_.message(text + "; usage: " + kSynopsis);
+    return kUsageError;
+  }
+
+  reports::Companion io_;
+};
+
+}  // namespace
+
+int run_command(std::span<const char* const> args, const Streams& streams) {
+  return Command(streams).run(args);
+}
+
+}  // namespace fit

@@ -1,0 +1,191 @@
+#include "fit/pattern.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "calc/geometry.h"
+#include "calc/trig.h"
+#include "fit/angle.h"
+
+namespace fit {
+namespace {
+
+// [0, 360).
+double reduced(double degrees) {
+  while (degrees >= 360) degrees = degrees - 360;
+  while (degrees < 0) degrees = degrees + 360;
+  return degrees;
+}
+
+long long nearest(double value) {
+  return static_cast<long long>(value < 0 ? value - 0.5 : value + 0.5);
+}
+
+class Search {
+ public:
+  Search(std::span<const Measured> points, const Circle& circle)
+      : points_(points),
+        circle_(circle),
+        angles_(points.size()),
+        relative_(points.size()),
+        taken_(2 * points.size() + 2, 0) {
+    for (std::size_t i = 0; i < points.size(); ++i)
+      angles_[i] = angle_degrees(points[i].y - circle.y, points[i].x - circle.x);
+    for (std::size_t i = 0; i < points.size(); ++i)
+      relative_[i] = reduced(angles_[i] - angles_[0]);
+  }
+
+  // Places and angular residuals for n holes; two holes on one place are
+  // named in `pattern.shared`. Where `bound`, in degrees, is given: false at
+  // once when two holes share a place or a hole lies further than the bound
+  // from its place as seen from hole 1.
+  bool place(int n, Pattern& pattern, std::optional<double> bound) {
+    pattern = Pattern{};
+    pattern.holes = n;
+    pattern.step = 360.0 / n;
+    const std::size_t count = points_.size();
+    pattern.places.assign(count, 0);
+    residual_.assign(count, 0);
+    if (taken_.size() < static_cast<std::size_t>(n))
+      taken_.assign(static_cast<std::size_t>(n), 0);
+    ++generation_;
+    for (std::size_t i = 0; i < count; ++i) {
+      long long k = nearest(relative_[i] / pattern.step);
+      double e = relative_[i] - static_cast<double>(k) * pattern.step;
+      if (k == n) k = 0;
+      if (bound && std::fabs(e) > *bound) return false;
+      const auto slot = static_cast<std::size_t>(k);
+      if (taken_[slot] == generation_ && !pattern.shared) {
+        for (std::size_t j = 0; j < i; ++j)
+          if (pattern.places[j] == static_cast<int>(k))
+            pattern.shared = {{static_cast<int>(j), static_cast<int>(i)}};
+        if (bound) return false;
+      }
+      taken_[slot] = generation_;
+      pattern.places[i] = static_cast<int>(k);
+      residual_[i] = e;
+    }
+    double mean = 0;
+    for (const double e : residual_) mean = mean + e;
+    mean = mean / static_cast<double>(count);
+    pattern.offset = reduced(angles_[0] + mean);
+    pattern.angular.resize(count);
+    for (std::size_t i = 0; i < count; ++i) pattern.angular[i] = residual_[i] - mean;
+    return true;
+  }
+
+  // The distances from the places, the missing holes and whether it fits,
+  // `tries` counts having been tried.
+  void measure(Pattern& pattern, double tolerance, int tries) {
+    const std::size_t count = points_.size();
+    pattern.distances.resize(count);
+    double largest = 0, squares = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      const double angle = pattern.offset + pattern.places[i] * pattern.step;
+      const double radians = angle * calc::kDegreeFactor;
+      const double dx =
+          points_[i].x - (circle_.x + circle_.radius * calc::cosine(radians));
+      const double dy = points_[i].y - (circle_.y + circle_.radius * calc::sine(radians));
+      const double distance = std::sqrt(dx * dx + dy * dy);
+      pattern.distances[i] = distance;
+      squares = squares + distance * distance;
+      if (distance > largest) largest = distance;
+    }
+    pattern.rms_distance = std::sqrt(squares / static_cast<double>(count));
+    std::vector<bool> present(static_cast<std::size_t>(pattern.holes), false);
+    for (const int k : pattern.places) present[static_cast<std::size_t>(k)] = true;
+    for (int k = 0; k < pattern.holes; ++k)
+      if (!present[static_cast<std::size_t>(k)]) pattern.missing.push_back(k + 1);
+    const double half_step = pattern.step / 2 * calc::kDegreeFactor;
+    const double chord = 2 * circle_.radius * calc::sine(half_step);
+    pattern.chord = chord;
+    // A hole at random on the circle lies within the tolerance of some place
+    // with a chance of about 2 tolerance / chord; hole 1 sets the places and
+    // the fitted offset frees about one more, which leaves m - 2 holes.
+    const double each = 2 * tolerance / chord < 1 ? 2 * tolerance / chord : 1;
+    double chance = tries;
+    for (std::size_t i = 2; i < count && chance > 1e-300; ++i) chance = chance * each;
+    pattern.chance = chance < 1 ? chance : 1;
+    pattern.fits = !pattern.shared && largest <= tolerance && tolerance < chord / 4 &&
+                   pattern.chance <= kMostChance;
+  }
+
+  // The largest angular deviation over the step, or more than `best` as soon
+  // as it is certain to be more.
+  double misfit(int n, double best) {
+    const double step = 360.0 / n;
+    double low = 0, high = 0, sum = 0;
+    for (std::size_t i = 0; i < points_.size(); ++i) {
+      const double e =
+          relative_[i] - static_cast<double>(nearest(relative_[i] / step)) * step;
+      sum = sum + e;
+      if (e < low) low = e;
+      if (e > high) high = e;
+      // The mean lies between them, so some hole is at least half their
+      // range from it.
+      if ((high - low) / 2 / step > best) return 1;
+    }
+    const double mean = sum / static_cast<double>(points_.size());
+    const double worst = high - mean > mean - low ? high - mean : mean - low;
+    return worst / step;
+  }
+
+ private:
+  std::span<const Measured> points_;
+  const Circle& circle_;
+  std::vector<double> angles_;    // about the centre, degrees
+  std::vector<double> relative_;  // from hole 1, [0, 360)
+  std::vector<double> residual_;
+  std::vector<unsigned> taken_;
+  unsigned generation_ = 0;
+};
+
+}  // namespace
+
+Tolerance default_tolerance(const Circle& circle, double resolution) {
+  const std::size_t count = circle.residuals.size();
+  if (count <= 3) return {resolution, 0};
+  double squares = 0;
+  for (const double r : circle.residuals) squares = squares + r * r;
+  const double sigma = std::sqrt(squares / static_cast<double>(count - 3));
+  return {kSigmas * sigma > resolution ? kSigmas * sigma : resolution, sigma};
+}
+
+Pattern find_pattern(std::span<const Measured> points, const Circle& circle,
+                     double tolerance, std::optional<int> holes) {
+  Search search(points, circle);
+  Pattern pattern;
+  const int measured = static_cast<int>(points.size());
+  if (holes) {
+    search.place(*holes, pattern, std::nullopt);
+    search.measure(pattern, tolerance, 1);
+    return pattern;
+  }
+  const int most = 2 * measured < kMostHoles ? 2 * measured : kMostHoles;
+  // Seen from hole 1, which lies within the tolerance of its own place, a
+  // hole of a fitting pattern lies within twice the tolerance's angle of its
+  // place: further than that, and n is passed over at once. The angle of a
+  // tolerance below half the radius is at most asin(1/2) / (1/2) = 1.05
+  // times tolerance / radius.
+  const double bound = 2.2 * tolerance / circle.radius / calc::kDegreeFactor + 1e-12;
+  for (int n = measured; n <= most; ++n) {
+    if (!search.place(n, pattern, bound)) continue;
+    search.measure(pattern, tolerance, n - measured + 1);
+    if (pattern.fits) return pattern;
+  }
+  int chosen = measured;
+  double best = 2;
+  for (int n = measured; n <= most; ++n) {
+    const double misfit = search.misfit(n, best);
+    if (misfit < best) {
+      best = misfit;
+      chosen = n;
+    }
+  }
+  search.place(chosen, pattern, std::nullopt);
+  search.measure(pattern, tolerance, most - measured + 1);
+  pattern.fits = false;
+  return pattern;
+}
+
+}  // namespace fit
