@@ -71,7 +71,7 @@ std::vector<std::vector<std::string>> table(const std::string& sheet,
 // each move whole handwheel turns and a rest that add up to it, the caliper
 // readings the chord and the diameter.
 void expect_consistent(const Report& report, const std::string& sheet,
-                       std::uint32_t ratio) {
+                       std::optional<std::uint32_t> rotary) {
   const std::size_t holes = report.holes.size();
   const auto positions = table(sheet, "POSITIONS AND MOVES", report.line_end);
   ASSERT_EQ(positions.size(), holes);
@@ -104,11 +104,16 @@ void expect_consistent(const Report& report, const std::string& sheet,
     }
   }
 
-  const auto rotary = table(sheet, "ROTARY TABLE", report.line_end);
-  ASSERT_EQ(rotary.size(), holes);
+  if (!rotary) {
+    EXPECT_EQ(sheet.find("ROTARY TABLE"), std::string::npos);
+    return;
+  }
+  const std::uint32_t ratio = *rotary;
+  const auto rows = table(sheet, "ROTARY TABLE", report.line_end);
+  ASSERT_EQ(rows.size(), holes);
   Decimal from_first;
   for (std::size_t i = 0; i < holes; ++i) {
-    const std::vector<std::string>& row = rotary[i];
+    const std::vector<std::string>& row = rows[i];
     SCOPED_TRACE("hole " + std::to_string(i + 1));
     if (i == 0) {
       ASSERT_EQ(row.size(), 2u);
@@ -174,6 +179,122 @@ TEST(SetupSheetTest, TheTablesHoldTogetherOnRandomReports) {
     expect_consistent(report, sheet, ratio);
     if (HasFatalFailure()) return;
   }
+}
+
+const std::vector<std::uint32_t> kFifteenToTwenty = {15, 16, 17, 18, 19, 20};
+
+// The sheets kept in testdata/, which every platform must write to the same
+// bytes. Remade with the built programs from the calculator's reports, e.g.
+// boltcircle-setup --rotary 72 --plates 15,16,17,18,19,20 KESTRAMO.DAT
+// negative_offset.txt (seven_holes_lf.txt from a report made LF only).
+const struct PinnedSheet {
+  const char* file;
+  calc::BoltCircle circle;
+  bool lf_only;
+  SheetOptions options;
+} kPinnedSheets[] = {
+    {"session.txt", test_support::kSession, false, {40, kFifteenToTwenty}},
+    {"seven_holes_lf.txt",
+     {.holes = 7, .radius = 50, .hole_diameter = 8},
+     true,
+     {std::nullopt, {15, 16, 17, 18, 19, 20, 21}}},
+    // Angles below -360, holes that overlap, no plate that divides a step.
+    {"negative_offset.txt",
+     {.holes = 7,
+      .radius = 10,
+      .hole_diameter = 9,
+      .angular_offset = -400,
+      .x_offset = 3,
+      .y_offset = -2},
+     false,
+     {72, kFifteenToTwenty}},
+    {"one_hole.txt",
+     {.holes = 1, .radius = 2, .hole_diameter = 0.5, .angular_offset = 370},
+     false,
+     {90, {24}}},
+};
+
+TEST(SetupSheetTest, WritesThePinnedSheetsByteForByte) {
+  for (const PinnedSheet& c : kPinnedSheets) {
+    SCOPED_TRACE(c.file);
+    const std::string text = report_text(c.circle);
+    const Report report = read(c.lf_only ? test_support::lf_only(text) : text);
+    const std::string sheet = write_sheet(report, c.options, "1.0.0");
+    EXPECT_EQ(sheet,
+              test_support::read_file(std::string(SETUP_TESTDATA_DIR) + "/" + c.file));
+    expect_consistent(report, sheet, c.options.rotary);
+    EXPECT_EQ(sheet.find(c.lf_only ? "\r" : "\n\n"), std::string::npos);
+  }
+}
+
+TEST(SetupSheetTest, IndexesEachStepFromTheCountOfHoles) {
+  const auto dividing = [](const calc::BoltCircle& circle, const SheetOptions& options) {
+    const Report report = read(report_text(circle));
+    const std::string sheet = write_sheet(report, options, "1.0.0");
+    return std::pair{sheet, table(sheet, "DIVIDING HEAD")};
+  };
+  // Seven holes on a 40:1 head: 5 5/7 turns, 15 holes of the 21 circle,
+  // though the printed angles are 51.4286 and 51.4285 apart.
+  const std::vector<std::uint32_t> plates = {15, 16, 17, 18, 19, 20, 21};
+  {
+    const auto [sheet, rows] = dividing({.holes = 7}, {std::nullopt, plates});
+    ASSERT_EQ(rows.size(), 7u);
+    for (std::size_t i = 1; i < rows.size(); ++i)
+      EXPECT_EQ(rows[i], (std::vector<std::string>{std::to_string(i + 1), "5", "5/7", "5",
+                                                   "15", "21"}));
+    EXPECT_NE(sheet.find("The circle of 21 holes serves every move."), std::string::npos);
+  }
+  // 32767 holes: 40/32767 of a turn, which no plate divides.
+  {
+    const calc::BoltCircle circle = {
+        .holes = 32767, .radius = 5000, .hole_diameter = 0.1};
+    const auto [sheet, rows] = dividing(circle, {40, kFifteenToTwenty});
+    ASSERT_EQ(rows.size(), 32767u);
+    EXPECT_EQ(rows.back(),
+              (std::vector<std::string>{"32767", "40/32767", "0", "-", "none"}));
+    EXPECT_NE(sheet.find("No circle of 15 16 17 18 19 20 divides 40/32767 turns:\r\nthe "
+                         "head needs a circle of 32767 holes or a multiple of it."),
+              std::string::npos);
+    expect_consistent(read(report_text(circle)), sheet, 40);
+  }
+  // Angles too large to keep the step: each move is the printed difference,
+  // marked, and the plate that serves every move is found.
+  {
+    const auto [sheet, rows] =
+        dividing({.holes = 4, .angular_offset = 1e20}, {std::nullopt, plates});
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"2", "0", "*", "0", "0", "15"}));
+    EXPECT_NE(sheet.find("* the printed angles are further apart"), std::string::npos);
+  }
+}
+
+TEST(SetupSheetTest, MovesBackwardsAndUnevenAnglesAsPrinted) {
+  // A report edited so that hole 3 comes before hole 2 on the circle.
+  std::string text = report_text({.holes = 4, .radius = 10});
+  text = test_support::replaced(text, "   3    180.0000", "   3     45.0000");
+  const Report report = read(text);
+  ASSERT_EQ(report.holes[2].angle.text, "45.0000");
+  const std::string sheet = write_sheet(report, {40, {15, 16, 18}}, "1.0.0");
+  expect_consistent(report, sheet, 40);
+  const auto rotary = table(sheet, "ROTARY TABLE");
+  ASSERT_EQ(rotary.size(), 4u);
+  EXPECT_EQ(rotary[2], (std::vector<std::string>{"3", "45.0000", "-45.0000", "-5", "-0",
+                                                 "deg", "00'", "00.0\""}));
+  EXPECT_EQ(rotary[3], (std::vector<std::string>{"4", "270.0000", "225.0000", "25", "0",
+                                                 "deg", "00'", "00.0\""}));
+  const auto head = table(sheet, "DIVIDING HEAD");
+  ASSERT_EQ(head.size(), 4u);
+  EXPECT_EQ(head[1], (std::vector<std::string>{"2", "10", "10", "0", "15"}));
+  EXPECT_EQ(head[2], (std::vector<std::string>{"3", "-5", "*", "-5", "0", "15"}));
+  EXPECT_EQ(head[3], (std::vector<std::string>{"4", "25", "*", "25", "0", "15"}));
+}
+
+TEST(SetupSheetTest, AReportWithoutHolesGivesItsHeadAlone) {
+  const std::string sheet =
+      write_sheet(read(report_text({.holes = -3})), {40, {15}}, "2.0");
+  EXPECT_TRUE(sheet.starts_with("boltcircle-setup 2.0: setup sheet of 0 holes\r\n"));
+  EXPECT_TRUE(sheet.ends_with("\r\n\r\nThe report holds no holes.\r\n"));
+  EXPECT_EQ(sheet.find("POSITIONS"), std::string::npos);
 }
 
 }  // namespace
