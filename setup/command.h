@@ -23,7 +23,7 @@
 //   2  a usage error, in one line: an unknown option, a ratio that is not a
 //      whole number from 1 to 99999 ("--rotary: expected a whole number from
 //      1 to 99999, found \"40.5\""), a plate list that is not whole numbers
-//      from 1 to 9999 between commas, more than two files
+//      from 1 to 99999 between commas, more than two files
 
 #ifndef SETUP_COMMAND_H_
 #define SETUP_COMMAND_H_

@@ -97,7 +97,7 @@ TEST_F(SetupCommandTest, HelpVersionAndUsageErrors) {
 
   const char* kRatio = "--rotary: expected a whole number from 1 to 99999, found ";
   const char* kPlates =
-      "--plates: expected hole counts from 1 to 9999 between commas, found ";
+      "--plates: expected hole counts from 1 to 99999 between commas, found ";
   const struct {
     std::vector<const char*> args;
     std::string message;
@@ -121,7 +121,7 @@ TEST_F(SetupCommandTest, HelpVersionAndUsageErrors) {
       {{"--plates", ",15"}, kPlates + std::string("\",15\"")},
       {{"--plates", "15 16"}, kPlates + std::string("\"15 16\"")},
       {{"--plates", "15,0"}, kPlates + std::string("\"15,0\"")},
-      {{"--plates", "15,10000"}, kPlates + std::string("\"15,10000\"")},
+      {{"--plates", "15,100000"}, kPlates + std::string("\"15,100000\"")},
       {{"--plates", "15;16"}, kPlates + std::string("\"15;16\"")},
       {{"-x"}, "unknown option -x"},
       {{"--rotaryx=40"}, "unknown option --rotaryx=40"},

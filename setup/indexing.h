@@ -33,7 +33,7 @@ namespace setup {
 
 // The largest worm ratio and index plate circle taken.
 inline constexpr std::uint32_t kHighestRatio = 99'999;
-inline constexpr std::uint32_t kMostCircleHoles = 9'999;
+inline constexpr std::uint32_t kMostCircleHoles = 99'999;
 
 // Ten-thousandths of a degree in a full circle.
 inline constexpr std::uint32_t kFullCircle = 3'600'000;
