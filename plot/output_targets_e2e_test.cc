@@ -340,7 +340,7 @@ TEST_P(OutputTargets, EachKindOfTargetGivesItsOutcome) {
   }
 }
 
-// 32767 holes: a report of 1.4 MB, a drawing of 6 MB and a sheet of 7 MB.
+// 32767 holes: a report of 1.4 MB, a drawing of 6 MB and a setup sheet of 3 MB.
 class LongOutput : public OutputTargets {
  protected:
   std::string answers() const override { return "32767\n5000\n"; }

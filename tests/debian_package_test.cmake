@@ -36,9 +36,11 @@ set(boltcircle_files
   ./usr/bin/boltcircle
   ./usr/bin/boltcircle-plot
   ./usr/bin/boltcircle-gcode
+  ./usr/bin/boltcircle-setup
   ./usr/share/man/man1/boltcircle.1.gz
   ./usr/share/man/man1/boltcircle-plot.1.gz
   ./usr/share/man/man1/boltcircle-gcode.1.gz
+  ./usr/share/man/man1/boltcircle-setup.1.gz
   ./usr/share/doc/boltcircle/copyright
   ./usr/share/doc/boltcircle/changelog.gz)
 set(libvalio-dev_files

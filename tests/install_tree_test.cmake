@@ -51,6 +51,7 @@ else()
 endif()
 if(NOT component)
   list(APPEND expected bin/boltcircle bin/boltcircle-plot bin/boltcircle-gcode
+    bin/boltcircle-setup
     share/doc/boltcircle/copyright)
 endif()
 set(missing "")
@@ -59,7 +60,8 @@ foreach(file IN LISTS expected)
     list(APPEND missing ${file})
   endif()
 endforeach()
-foreach(page IN ITEMS boltcircle.1 boltcircle-plot.1 boltcircle-gcode.1)
+foreach(page IN ITEMS boltcircle.1 boltcircle-plot.1 boltcircle-gcode.1
+    boltcircle-setup.1)
   if(NOT component AND NOT EXISTS ${PREFIX}/${MANDIR}/man1/${page}.gz
      AND NOT EXISTS ${PREFIX}/${MANDIR}/man1/${page})
     list(APPEND missing ${MANDIR}/man1/${page})
