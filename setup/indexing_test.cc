@@ -72,7 +72,7 @@ TEST(IndexingTest, WholeTurnsAndTheRestAddUpToEveryMove) {
     const std::int64_t exact_by_ratio_tenths = std::int64_t{turns.rest_by_ratio} * 36;
     const Dial& dial = turns.shown_rest;
     const std::int64_t shown_tenths =
-        (std::int64_t{dial.degrees} * 3600 + dial.minutes * 60) * 10 +
+        (std::int64_t{dial.degrees} * 3600 + std::int64_t{dial.minutes} * 60) * 10 +
         dial.tenths_of_seconds;
     ASSERT_LT(dial.minutes, 60u);
     ASSERT_LT(dial.tenths_of_seconds, 600u);
