@@ -58,7 +58,8 @@ TEST(IndexingTest, WholeTurnsAndTheRestAddUpToEveryMove) {
     std::string text = random() % 4 == 0 ? "-" : "";
     text +=
         std::to_string(random() % 100000) + "." + std::to_string(1000 + random() % 9000);
-    if (i % 10 == 0) text = std::string(1 + random() % 300, '7') + ".0123";
+    if (i % 10 == 0)
+      text = std::string(static_cast<std::size_t>(1 + random() % 300), '7') + ".0123";
     const Decimal move = angle(text.c_str());
     SCOPED_TRACE(text + " at " + std::to_string(ratio));
     const HandwheelMove turns = handwheel_move(move, ratio);

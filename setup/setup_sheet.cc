@@ -175,7 +175,7 @@ class Sheet {
     const std::string by = std::to_string(ratio);
     std::string circles;
     for (const std::uint32_t circle : options_.plates)
-      circles += " " + std::to_string(circle);
+      circles.append(" ").append(std::to_string(circle));
     heading("DIVIDING HEAD " + by + ":1, PLATE CIRCLES" + circles);
     const auto holes = static_cast<std::uint32_t>(angle_.size());
     if (holes == 1) {
@@ -233,9 +233,10 @@ class Sheet {
     line(Row(report_.holes[0].number).text());
     for (std::size_t i = 0; i < moves.size(); ++i) {
       const CrankMove& move = moves[i];
+      const std::string sign = move.backwards ? "-" : "";
       Row row(report_.holes[i + 1].number);
       row.field(crank_text(move) + (as_printed[i] ? " *" : ""), 11)
-          .field((move.backwards ? "-" : "") + move.turns.digits(), 6);
+          .field(sign + move.turns.digits(), 6);
       if (const std::optional<PlateHoles> plate = holes_on(move, usable)) {
         row.field(std::to_string(plate->holes), 6)
             .field(std::to_string(plate->circle), 6);
