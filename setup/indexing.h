@@ -16,7 +16,7 @@
 // the circle's holes:
 //   crank_step(40, 7)             -> 5 5/7 turns (one step between 7 holes)
 //   crank_move(90.0000, 40)       -> 10 turns
-//   crank_move(0.0001, 40)        -> 0 1/90000 turns
+//   crank_move(0.0001, 40)        -> 1/90000 turns
 //   holes_on(5/7, {15, ..., 21})  -> 15 holes of 21; none for {15, ..., 20}
 
 #ifndef SETUP_INDEXING_H_
