@@ -62,11 +62,10 @@ TEST(ChordTest, ChordsBeyondTheRangeOfADoubleAreExactWhereTheyCanBe) {
   }
 }
 
-TEST(ChordTest, AgreesWithLongDoubleOverTheRange) {
+TEST(ChordTest, AgreesWithTheCLibrarysHypotOverTheRange) {
   std::mt19937_64 random(42);
   for (int i = 0; i < 5000; ++i) {
-    // Differences from 0.25 to 1e308, whose chord stays within a double:
-    // long double may be no wider.
+    // Differences from 0.25 to 1e308, whose chord stays within a double.
     const int digits = 1 + static_cast<int>(random() % 308);
     std::string dx = random() % 2 == 0 ? "-" : "";
     std::string dy;
@@ -76,16 +75,11 @@ TEST(ChordTest, AgreesWithLongDoubleOverTheRange) {
     dx += ".5000";
     dy += ".2500";
     SCOPED_TRACE(dx + ", " + dy);
-    const long double x = std::strtold(dx.c_str(), nullptr);
-    const long double y = std::strtold(dy.c_str(), nullptr);
-    // Scaled by 2^-600 where the squares would leave a double's range.
-    const long double scale = std::fabs(x) > 0x1p500L ? 0x1p-600L : 1.0L;
-    const long double expected =
-        std::sqrt((x * scale) * (x * scale) + (y * scale) * (y * scale)) / scale;
-    const long double got =
-        std::strtold(chord(number(dx), number(dy)).text().c_str(), nullptr);
-    // A double's precision, or the last of the four decimals.
-    const long double tolerance = std::fmax(expected * 1e-15L, 0.00006L);
+    const double expected =
+        std::hypot(std::strtod(dx.c_str(), nullptr), std::strtod(dy.c_str(), nullptr));
+    const double got = std::strtod(chord(number(dx), number(dy)).text().c_str(), nullptr);
+    // A few units in the last place, or the last of the four decimals.
+    const double tolerance = std::fmax(expected * 1e-15, 0.00006);
     ASSERT_LE(std::fabs(got - expected), tolerance);
   }
 }
