@@ -44,7 +44,7 @@ endif()
 
 if(NOT WIN32)
   # The companions' manual pages, compressed in the same way.
-  foreach(companion IN ITEMS plot gcode fit)
+  foreach(companion IN ITEMS plot gcode setup fit)
     set(page ${PROJECT_SOURCE_DIR}/man/boltcircle-${companion}.1)
     if(GZIP_PROGRAM)
       set(page ${PROJECT_BINARY_DIR}/man/boltcircle-${companion}.1.gz)
@@ -170,9 +170,11 @@ and centre of a bolt circle, warns when the holes would overlap, and writes
 the angle and coordinates of every hole to KESTRAMO.DAT. boltcircle-plot
 draws that report as an SVG picture, true to size for a drilling template;
 boltcircle-gcode writes it as an RS274/NGC drilling program for a CNC
-controller, with canned cycles or plain moves. boltcircle-fit finds the bolt
-circle of measured hole centres and gives the answers that make boltcircle
-report it.")
+controller, with canned cycles or plain moves; boltcircle-setup as a
+setup sheet for manual machining: moves, chords and caliper readings,
+rotary table turns and dividing head indexing. boltcircle-fit finds the
+bolt circle of measured hole centres and gives the answers that make
+boltcircle report it.")
 find_program(DPKG_SHLIBDEPS_PROGRAM dpkg-shlibdeps)
 if(DPKG_SHLIBDEPS_PROGRAM)
   set(CPACK_DEBIAN_BOLTCIRCLE_PACKAGE_SHLIBDEPS ON)  # Depends: from what it links

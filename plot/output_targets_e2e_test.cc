@@ -1,6 +1,7 @@
-// What boltcircle and boltcircle-plot do with whatever is at their output
-// path: both write through one output file, so one table of targets holds for
-// both, and so do the signals that end them while a temporary file exists.
+// What boltcircle, boltcircle-plot and boltcircle-setup do with whatever is
+// at their output path: all write through one output file, so one table of
+// targets holds for all, and so do the signals that end them while a
+// temporary file exists.
 //
 // Where permissions must hold, the programs run as nobody when the tests run
 // as root, from copies in a directory that nobody can reach; rows that need
@@ -51,6 +52,8 @@ void PrintTo(const Program& program, std::ostream* out) {
 }
 const Program kCalculator{"boltcircle", BOLTCIRCLE_PATH, "Kestramond specification:"};
 const Program kPlot{"boltcircle-plot", BOLTCIRCLE_PLOT_PATH, "<?xml"};
+const Program kSetup{"boltcircle-setup", BOLTCIRCLE_SETUP_PATH, "boltcircle-setup "};
+const Program kCompanions[] = {kPlot, kSetup};
 
 class OutputTargets : public test_support::EndToEndTest,
                       public testing::WithParamInterface<Program> {
@@ -58,15 +61,16 @@ class OutputTargets : public test_support::EndToEndTest,
   OutputTargets() : EndToEndTest("bc_targets") {}
 
   // root/bin holds the programs, root/io the files of the standard streams
-  // and the report that boltcircle-plot draws, root/work the output.
+  // and the report that the companions read, root/work the output.
   void SetUp() override {
     for (const char* dir : {"bin", "io", "work"}) fs::create_directories(root() / dir);
     for (const fs::path& dir : {root(), root() / "bin", root() / "io", root() / "work"})
       ::chmod(dir.c_str(), 0755);
     fs::copy_file(kCalculator.built, root() / "bin" / kCalculator.name);
-    fs::copy_file(kPlot.built, root() / "bin" / kPlot.name);
+    for (const Program& companion : kCompanions)
+      fs::copy_file(companion.built, root() / "bin" / companion.name);
     set_work(root() / "work");
-    // The report that boltcircle-plot draws, made by the calculator.
+    // The report that the companions read, made by the calculator.
     ASSERT_EQ(
         run({.dir = root() / "io", .io = root() / "io", .answers = answers()}).status, 0);
     ASSERT_EQ(::chmod((root() / "io" / kOutput).c_str(), 0644), 0);
@@ -84,7 +88,7 @@ class OutputTargets : public test_support::EndToEndTest,
     setup.io = root() / "io";
     setup.dir = work();
     const Program& program = GetParam();
-    if (std::string(program.name) == kPlot.name) {
+    if (std::string(program.name) != kCalculator.name) {
       setup.arguments = {(root() / "io" / kOutput).string(), kOutput};
     } else {
       setup.answers = answers();
@@ -199,7 +203,8 @@ const std::vector<Target>& targets() {
          ::close(fifo_reader);
          EXPECT_GT(got.size(), 100u);
          EXPECT_TRUE(got.find("Kestramond") != std::string::npos ||
-                     got.find("<svg") != std::string::npos)
+                     got.find("<svg") != std::string::npos ||
+                     got.find("setup sheet") != std::string::npos)
              << got.substr(0, 80);
          EXPECT_EQ(names_in(work), std::set<std::string>{kOutput});
        }},
@@ -335,7 +340,7 @@ TEST_P(OutputTargets, EachKindOfTargetGivesItsOutcome) {
   }
 }
 
-// 32767 holes: a report of 1.4 MB and a drawing of 6 MB.
+// 32767 holes: a report of 1.4 MB, a drawing of 6 MB and a setup sheet of 3 MB.
 class LongOutput : public OutputTargets {
  protected:
   std::string answers() const override { return "32767\n5000\n"; }
@@ -375,18 +380,15 @@ TEST_P(LongOutput, ASignalWhileTheTemporaryFileExistsLeavesTheEarlierFileAndNoOt
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothPrograms, LongOutput, testing::Values(kCalculator, kPlot),
-                         [](const testing::TestParamInfo<Program>& param) {
-                           return std::string(param.param.name) == kPlot.name
-                                      ? "Plot"
-                                      : "Calculator";
-                         });
+std::string program_name(const testing::TestParamInfo<Program>& param) {
+  const std::string name = param.param.name;
+  return name == kPlot.name ? "Plot" : name == kSetup.name ? "Setup" : "Calculator";
+}
 
-INSTANTIATE_TEST_SUITE_P(BothPrograms, OutputTargets, testing::Values(kCalculator, kPlot),
-                         [](const testing::TestParamInfo<Program>& param) {
-                           return std::string(param.param.name) == kPlot.name
-                                      ? "Plot"
-                                      : "Calculator";
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryProgram, LongOutput,
+                         testing::Values(kCalculator, kPlot, kSetup), program_name);
+
+INSTANTIATE_TEST_SUITE_P(EveryProgram, OutputTargets,
+                         testing::Values(kCalculator, kPlot, kSetup), program_name);
 
 }  // namespace

@@ -51,12 +51,17 @@ class Lines {
       return std::nullopt;
     }
     std::string_view line = text_.substr(position_, end - position_);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const bool crlf = !line.empty() && line.back() == '\r';
+    if (crlf) line.remove_suffix(1);
+    if (number_ == 1) first_crlf_ = crlf;
     position_ = end + 1;
     return line;
   }
 
   int number() const { return number_; }
+
+  // Whether the first line ended in CR LF.
+  bool first_crlf() const { return first_crlf_; }
 
   // Whether the text ended in a line without its line end.
   bool cut_short() const { return !unterminated_.empty(); }
@@ -71,6 +76,7 @@ class Lines {
   std::string_view text_;
   std::size_t position_ = 0;
   int number_ = 0;
+  bool first_crlf_ = true;
   std::string_view unterminated_;
 };
 
@@ -85,8 +91,9 @@ class Reader {
     const auto lines =
         static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\n'));
     report.holes.reserve(std::min<std::size_t>(lines > 10 ? lines - 10 : 0, kMostHoles));
-    if (!exact("Kestramond specification:") ||
-        !labelled("Radius of bolt circle = ", "", report.radius) ||
+    if (!exact("Kestramond specification:")) return std::nullopt;
+    report.line_end = lines_.first_crlf() ? "\r\n" : "\n";
+    if (!labelled("Radius of bolt circle = ", "", report.radius) ||
         !labelled("Bolt hole diameter = ", "", report.hole_diameter) ||
         !labelled("Spacing between hole edges = ", "", report.spacing) ||
         !labelled("Angular offset of first hole = ", " deg", report.angular_offset) ||

@@ -75,6 +75,9 @@ struct Report {
   ReportNumber x_offset;
   ReportNumber y_offset;
   std::vector<HoleRow> holes;
+  // How the report's first line ends, "\r\n" or "\n": what a product
+  // written in the report's own lines ends its lines with.
+  std::string line_end = "\r\n";
 };
 
 // The most rows a report can hold: hole numbers are 16-bit.

@@ -22,6 +22,7 @@ TEST(ReportReaderTest, ReadsTheSessionsReportWithItsTextAndValues) {
     ReadError error;
     const std::optional<Report> report = read_report(variant, error);
     ASSERT_TRUE(report) << error.line << ": " << error.message;
+    EXPECT_EQ(report->line_end, variant == text ? "\r\n" : "\n");
     EXPECT_EQ(report->radius.text, "2.5000");
     EXPECT_EQ(report->radius.value, 2.5);
     EXPECT_EQ(report->hole_diameter.text, "0.5000");

@@ -36,10 +36,12 @@ set(boltcircle_files
   ./usr/bin/boltcircle
   ./usr/bin/boltcircle-plot
   ./usr/bin/boltcircle-gcode
+  ./usr/bin/boltcircle-setup
   ./usr/bin/boltcircle-fit
   ./usr/share/man/man1/boltcircle.1.gz
   ./usr/share/man/man1/boltcircle-plot.1.gz
   ./usr/share/man/man1/boltcircle-gcode.1.gz
+  ./usr/share/man/man1/boltcircle-setup.1.gz
   ./usr/share/man/man1/boltcircle-fit.1.gz
   ./usr/share/doc/boltcircle/copyright
   ./usr/share/doc/boltcircle/changelog.gz)

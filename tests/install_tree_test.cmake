@@ -51,7 +51,7 @@ else()
 endif()
 if(NOT component)
   list(APPEND expected bin/boltcircle bin/boltcircle-plot bin/boltcircle-gcode
-    bin/boltcircle-fit
+    bin/boltcircle-setup bin/boltcircle-fit
     share/doc/boltcircle/copyright)
 endif()
 set(missing "")
@@ -61,7 +61,7 @@ foreach(file IN LISTS expected)
   endif()
 endforeach()
 foreach(page IN ITEMS boltcircle.1 boltcircle-plot.1 boltcircle-gcode.1
-    boltcircle-fit.1)
+    boltcircle-setup.1 boltcircle-fit.1)
   if(NOT component AND NOT EXISTS ${PREFIX}/${MANDIR}/man1/${page}.gz
      AND NOT EXISTS ${PREFIX}/${MANDIR}/man1/${page})
     list(APPEND missing ${MANDIR}/man1/${page})

@@ -25,7 +25,8 @@ file(GLOB_RECURSE held RELATIVE ${OUT_DIR}/unpacked ${OUT_DIR}/unpacked/*)
 list(SORT held)
 set(folder boltcircle-${VERSION}-win64)
 set(expected ${folder}/README.md ${folder}/boltcircle.exe ${folder}/boltcircle-plot.exe
-  ${folder}/boltcircle-gcode.exe ${folder}/boltcircle-fit.exe ${folder}/boltcircle.txt)
+  ${folder}/boltcircle-gcode.exe ${folder}/boltcircle-setup.exe
+  ${folder}/boltcircle-fit.exe ${folder}/boltcircle.txt)
 if(EXISTS ${SOURCE_DIR}/LICENSE)
   list(APPEND expected ${folder}/LICENSE)
 endif()
@@ -43,7 +44,8 @@ if(NOT manual MATCHES "boltcircle - lay out the holes of a bolt circle" OR
    manual MATCHES "[${backspace}${escape}]")
   message(FATAL_ERROR "the manual is not plain text:\n${manual}")
 endif()
-foreach(program IN ITEMS boltcircle boltcircle-plot boltcircle-gcode boltcircle-fit)
+foreach(program IN ITEMS boltcircle boltcircle-plot boltcircle-gcode boltcircle-setup
+    boltcircle-fit)
   file(READ ${OUT_DIR}/unpacked/${folder}/${program}.exe head LIMIT 2 HEX)
   if(NOT head STREQUAL "4d5a")  # "MZ"
     message(FATAL_ERROR "${program}.exe is not a Windows program")

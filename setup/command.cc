@@ -1,0 +1,203 @@
+#include "setup/command.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "pc/shown_text.h"
+#include "report/companion.h"
+#include "report/report_reader.h"
+#include "setup/indexing.h"
+#include "setup/setup_sheet.h"
+
+#ifndef BOLTCIRCLE_VERSION
+#error "BOLTCIRCLE_VERSION must name the version"
+#endif
+
+namespace setup {
+namespace {
+
+namespace fs = std::filesystem;
+
+using reports::kStandardStream;
+using reports::Report;
+
+constexpr char kProgram[] = "boltcircle-setup";
+
+constexpr char kSynopsis[] =
+    "boltcircle-setup [--rotary RATIO] [--plates LIST] [REPORT [SHEET]]";
+
+constexpr char kUsage[] =
+    "Usage: boltcircle-setup [--rotary RATIO] [--plates LIST] [REPORT [SHEET]]\n"
+    "\n"
+    "Writes a plain-text setup sheet for making the holes of a boltcircle report\n"
+    "on a manual machine, one row per hole in the report's order: X and Y, the\n"
+    "move from the last hole, the chord to the next and the caliper readings\n"
+    "across the holes. Reads REPORT (default KESTRAMO.DAT; - for standard input)\n"
+    "and writes SHEET (default: REPORT with the extension .TXT; - for standard\n"
+    "output, the default for a report from standard input). An earlier sheet is\n"
+    "replaced whole, or kept as it was when the new one cannot be written.\n"
+    "\n"
+    "  --rotary RATIO    a rotary table of worm ratio RATIO (40, 72, 90, ...):\n"
+    "                    each move as handwheel turns and the rest on the dial\n"
+    "  --plates LIST     a dividing head's index plate circles, as 15,16,17:\n"
+    "                    each move as crank turns and holes on a circle; the\n"
+    "                    head's ratio is RATIO, 40 without --rotary\n"
+    "  --help            show this text\n"
+    "  --version         show the name and version\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the sheet was written\n"
+    "  1  the report could not be read, is not a report or holds no holes, or\n"
+    "     the sheet, or this text, could not be written\n"
+    "  2  a wrong or missing argument\n";
+
+// The options that take a value, each its name's index in kValuedNames.
+enum Valued { kRotary, kPlates };
+constexpr std::array<const char*, 2> kValuedNames = {"--rotary", "--plates"};
+
+struct Arguments {
+  std::array<std::optional<std::string>, kValuedNames.size()> values;
+  std::string report = kDefaultReport;
+  std::optional<std::string> sheet;
+};
+
+// `text` as a whole number from 1 to `highest`, digits alone.
+std::optional<std::uint32_t> whole_number(std::string_view text, std::uint32_t highest) {
+  if (text.empty()) return std::nullopt;
+  std::uint32_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::uint32_t>(c - '0');
+    if (value > highest) return std::nullopt;
+  }
+  if (value == 0) return std::nullopt;
+  return value;
+}
+
+class Command {
+ public:
+  explicit Command(const Streams& streams) : io_(kProgram, streams) {}
+
+  int run(std::span<const char* const> args) {
+    Arguments given;
+    int files = 0;
+    bool options_ended = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+      const std::string_view arg = args[i];
+      if (!options_ended && arg == "--help")
+        return io_.write(kStandardStream, kUsage) ? kWritten : kFailed;
+      if (!options_ended && arg == "--version")
+        return io_.write(kStandardStream,
+                         std::string(kProgram) + " " + BOLTCIRCLE_VERSION + "\n")
+                   ? kWritten
+                   : kFailed;
+      if (!options_ended && arg == "--") {
+        options_ended = true;
+        continue;
+      }
+      if (!options_ended && arg.size() > 1 && arg.front() == '-') {
+        const std::optional<std::size_t> option = valued_option(arg);
+        if (!option) return usage_error("unknown option " + pc::shown_text(arg));
+        const std::string_view name = kValuedNames[*option];
+        std::string_view value;
+        if (arg.size() > name.size()) {
+          value = arg.substr(name.size() + 1);
+        } else if (i + 1 == args.size()) {
+          return usage_error(std::string(name) + " needs a value");
+        } else {
+          value = args[++i];
+        }
+        std::optional<std::string>& slot = given.values[*option];
+        if (slot) return usage_error(std::string(name) + " given twice");
+        slot = value;
+        continue;
+      }
+      if (files == 2) return usage_error("at most two files, REPORT and SHEET");
+      (files++ == 0 ? given.report : given.sheet.emplace()) = arg;
+    }
+
+    SheetOptions options;
+    if (std::optional<std::string> fault = take_options(given, options))
+      return usage_error(*fault);
+    if (!given.sheet) {
+      given.sheet = given.report == kStandardStream
+                        ? std::string(kStandardStream)
+                        : fs::path(given.report).replace_extension(".TXT").string();
+    }
+    return write(given, options);
+  }
+
+ private:
+  // The index in kValuedNames of "--name" or "--name=value".
+  static std::optional<std::size_t> valued_option(std::string_view arg) {
+    for (std::size_t i = 0; i < kValuedNames.size(); ++i) {
+      const std::string_view name = kValuedNames[i];
+      if (arg == name ||
+          (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '='))
+        return i;
+    }
+    return std::nullopt;
+  }
+
+  // The options from the arguments' text, or what is wrong with them.
+  static std::optional<std::string> take_options(const Arguments& given,
+                                                 SheetOptions& options) {
+    if (const std::optional<std::string>& ratio = given.values[kRotary]) {
+      options.rotary = whole_number(*ratio, kHighestRatio);
+      if (!options.rotary)
+        return "--rotary: expected a whole number from 1 to " +
+               std::to_string(kHighestRatio) + ", found \"" + pc::shown_text(*ratio) +
+               "\"";
+    }
+    if (const std::optional<std::string>& list = given.values[kPlates]) {
+      const std::string_view all = *list;
+      for (std::size_t at = 0;;) {
+        const std::size_t comma = std::min(all.find(',', at), all.size());
+        const std::optional<std::uint32_t> circle =
+            whole_number(all.substr(at, comma - at), kMostCircleHoles);
+        if (!circle)
+          return "--plates: expected hole counts from 1 to " +
+                 std::to_string(kMostCircleHoles) + " between commas, found \"" +
+                 pc::shown_text(*list) + "\"";
+        options.plates.push_back(*circle);
+        if (comma == all.size()) break;
+        at = comma + 1;
+      }
+    }
+    return std::nullopt;
+  }
+
+  int write(const Arguments& given, const SheetOptions& options) {
+    const std::optional<Report> report = io_.load(given.report);
+    if (!report) return kFailed;
+    if (report->holes.empty()) {
+      io_.message(reports::Companion::shown_report(given.report) +
+                  ": the report holds no holes to set up");
+      return kFailed;
+    }
+    const std::string sheet = write_sheet(*report, options, BOLTCIRCLE_VERSION);
+    // Checked before the rename, which would put the sheet in the report's
+    // place: "boltcircle-setup plan.TXT" would write plan.TXT onto itself.
+    if (io_.is_the_report(given.report, *given.sheet, "SHEET")) return kFailed;
+    return io_.write(*given.sheet, sheet) ? kWritten : kFailed;
+  }
+
+  int usage_error(const std::string& text) {
+    io_.message(text + "; usage: " + kSynopsis);
+    return kUsageError;
+  }
+
+  reports::Companion io_;
+};
+
+}  // namespace
+
+int run_command(std::span<const char* const> args, const Streams& streams) {
+  return Command(streams).run(args);
+}
+
+}  // namespace setup
