@@ -3,9 +3,9 @@
 # headers, its CMake package and valio.pc). CPack packs each into a Debian
 # package of its own: cpack -G DEB, from a tree configured with the prefix /usr
 # (the "deb" preset), so that the library goes to the multiarch directory.
-# On Windows the program sits beside its README, LICENSE and manual (as plain
-# text) in the install folder, and the package is a ZIP of these four:
-# cpack -G ZIP.
+# On Windows the programs sit beside the README, LICENSE and their manuals
+# (as plain text) in the install folder, with docs/ that the README links to,
+# and the package is a ZIP of these: cpack -G ZIP.
 
 include(CMakePackageConfigHelpers)
 find_program(GZIP_PROGRAM gzip)
@@ -21,19 +21,28 @@ function(boltcircle_gzip target source output)
   add_custom_target(${target} ALL DEPENDS ${output})
 endfunction()
 
-# The manual page, compressed where gzip is at hand; on Windows rendered to
-# plain text, to be read without man.
+# The manual page, compressed where gzip is at hand; on Windows every
+# program's page rendered to plain text, to be read without man, beside the
+# README and the pages of docs/ that it links to.
 set(man_page ${PROJECT_SOURCE_DIR}/man/boltcircle.1)
 if(WIN32)
   find_program(GROFF_PROGRAM groff REQUIRED)
-  set(manual_text ${PROJECT_BINARY_DIR}/man/boltcircle.txt)
-  add_custom_command(OUTPUT ${manual_text}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
-    COMMAND ${GROFF_PROGRAM} -man -Tascii -P-cbou ${man_page} > ${manual_text}
-    DEPENDS ${man_page})
-  add_custom_target(boltcircle_manual_text ALL DEPENDS ${manual_text})
-  install(FILES ${manual_text} ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+  set(manual_texts "")
+  foreach(program IN ITEMS boltcircle boltcircle-plot boltcircle-gcode boltcircle-setup
+      boltcircle-fit)
+    set(text ${PROJECT_BINARY_DIR}/man/${program}.txt)
+    set(page ${PROJECT_SOURCE_DIR}/man/${program}.1)
+    add_custom_command(OUTPUT ${text}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
+      COMMAND ${GROFF_PROGRAM} -man -Tascii -P-cbou ${page} > ${text}
+      DEPENDS ${page})
+    list(APPEND manual_texts ${text})
+  endforeach()
+  add_custom_target(boltcircle_manual_text ALL DEPENDS ${manual_texts})
+  install(FILES ${manual_texts} ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
     DESTINATION . COMPONENT boltcircle)
+  file(GLOB doc_pages ${PROJECT_SOURCE_DIR}/docs/*.md ${PROJECT_SOURCE_DIR}/docs/*.png)
+  install(FILES ${doc_pages} DESTINATION docs COMPONENT boltcircle)
 elseif(GZIP_PROGRAM)
   boltcircle_gzip(boltcircle_man_page ${man_page} ${PROJECT_BINARY_DIR}/man/boltcircle.1.gz)
   install(FILES ${PROJECT_BINARY_DIR}/man/boltcircle.1.gz

@@ -1,6 +1,7 @@
 # Builds the Windows ZIP of the build tree with cpack and checks that it holds
-# the program, the README, the LICENSE (when the tree has one) and the manual
-# as text, in one folder, and nothing else.
+# the programs, the README, the LICENSE (when the tree has one), every
+# program's manual as text and the pages of docs/, in one folder, and nothing
+# else; and that every page the README links to is there.
 
 file(REMOVE_RECURSE ${OUT_DIR})
 execute_process(
@@ -24,9 +25,15 @@ endif()
 file(GLOB_RECURSE held RELATIVE ${OUT_DIR}/unpacked ${OUT_DIR}/unpacked/*)
 list(SORT held)
 set(folder boltcircle-${VERSION}-win64)
-set(expected ${folder}/README.md ${folder}/boltcircle.exe ${folder}/boltcircle-plot.exe
-  ${folder}/boltcircle-gcode.exe ${folder}/boltcircle-setup.exe
-  ${folder}/boltcircle-fit.exe ${folder}/boltcircle.txt)
+set(programs boltcircle boltcircle-plot boltcircle-gcode boltcircle-setup boltcircle-fit)
+set(expected ${folder}/README.md)
+foreach(program IN LISTS programs)
+  list(APPEND expected ${folder}/${program}.exe ${folder}/${program}.txt)
+endforeach()
+file(GLOB doc_pages RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/docs/*.md ${SOURCE_DIR}/docs/*.png)
+foreach(page IN LISTS doc_pages)
+  list(APPEND expected ${folder}/${page})
+endforeach()
 if(EXISTS ${SOURCE_DIR}/LICENSE)
   list(APPEND expected ${folder}/LICENSE)
 endif()
@@ -36,18 +43,30 @@ if(NOT held STREQUAL expected)
   message(FATAL_ERROR "the ZIP holds\n  ${held}\nnot\n  ${expected}")
 endif()
 
-# No overstrike (backspaces) and no escape sequences.
-file(READ ${OUT_DIR}/unpacked/${folder}/boltcircle.txt manual)
+# No overstrike (backspaces) and no escape sequences in any manual.
 string(ASCII 8 backspace)
 string(ASCII 27 escape)
-if(NOT manual MATCHES "boltcircle - lay out the holes of a bolt circle" OR
-   manual MATCHES "[${backspace}${escape}]")
-  message(FATAL_ERROR "the manual is not plain text:\n${manual}")
-endif()
-foreach(program IN ITEMS boltcircle boltcircle-plot boltcircle-gcode boltcircle-setup
-    boltcircle-fit)
+foreach(program IN LISTS programs)
+  file(READ ${OUT_DIR}/unpacked/${folder}/${program}.txt manual)
+  if(NOT manual MATCHES "NAME[\r\n ]+${program} - " OR
+     manual MATCHES "[${backspace}${escape}]")
+    message(FATAL_ERROR "the manual of ${program} is not plain text:\n${manual}")
+  endif()
   file(READ ${OUT_DIR}/unpacked/${folder}/${program}.exe head LIMIT 2 HEX)
   if(NOT head STREQUAL "4d5a")  # "MZ"
     message(FATAL_ERROR "${program}.exe is not a Windows program")
+  endif()
+endforeach()
+
+# The README's links into docs/ lead to pages in the ZIP.
+file(READ ${OUT_DIR}/unpacked/${folder}/README.md readme)
+string(REGEX MATCHALL "\\(docs/[^)#]+" links "${readme}")
+if(NOT links)
+  message(FATAL_ERROR "the README links to no page of docs/")
+endif()
+foreach(link IN LISTS links)
+  string(SUBSTRING "${link}" 1 -1 page)
+  if(NOT EXISTS ${OUT_DIR}/unpacked/${folder}/${page})
+    message(FATAL_ERROR "the README links to ${page}, which the ZIP lacks")
   endif()
 endforeach()
