@@ -48,7 +48,7 @@ string(ASCII 8 backspace)
 string(ASCII 27 escape)
 foreach(program IN LISTS programs)
   file(READ ${OUT_DIR}/unpacked/${folder}/${program}.txt manual)
-  if(NOT manual MATCHES "NAME[\r\n ]+${program} - " OR
+  if(NOT manual MATCHES "NAME[\r\n ]+${program} +- " OR
      manual MATCHES "[${backspace}${escape}]")
     message(FATAL_ERROR "the manual of ${program} is not plain text:\n${manual}")
   endif()
