@@ -1,5 +1,6 @@
 #include "fit/answers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -26,7 +27,9 @@ double as_read(TenThousandths value) {
   return value < 0 ? -read : read;
 }
 
-// A coordinate as the report prints it: "%.4lf", which to_chars matches.
+// A coordinate as the report prints it: "%.4lf", which to_chars matches,
+// with a zero's sign dropped: "-0.0000" and "0.0000" are the same position,
+// and a measured "0" says nothing of a sign.
 struct Printed {
   char text[48];
   std::size_t size;
@@ -40,6 +43,11 @@ Printed printed(double value) {
   const std::to_chars_result result = std::to_chars(out.text, out.text + sizeof out.text,
                                                     value, std::chars_format::fixed, 4);
   out.size = static_cast<std::size_t>(result.ptr - out.text);
+  const std::string_view shown(out.text, out.size);
+  if (shown.starts_with('-') && shown.find_first_not_of("-0.") == std::string_view::npos) {
+    std::copy(out.text + 1, out.text + out.size, out.text);
+    --out.size;
+  }
   return out;
 }
 

@@ -8,7 +8,7 @@
 // the four, give 81 candidates, and each is run through the calculator's own
 // geometry (calc/geometry.h) as the calculator would read its text. The
 // candidate whose report reproduces the most measured coordinates exactly
-// (as the report prints them, to four decimals) wins; then the one with the
+// (as the report prints them, to four decimals, a zero's sign aside) wins; then the one with the
 // least largest error; then the least sum of squared errors; then the one
 // nearest the rounded fit.
 //

@@ -35,8 +35,9 @@ TEST(AnswersTest, FourDecimalsAndTheSixLines) {
 TEST(AnswersTest, ChoosesTheNeighbourThatReproducesTheCoordinates) {
   // Three holes of four at radius 1: the offset 0 puts hole 2 at X
   // -0.0000 and hole 3 at Y -0.0000 (90 and 180 degrees land just past their
-  // quarter turns), where 359.9999 prints both as measured and costs only
-  // hole 1's Y.
+  // quarter turns), which are the measured zeros: a zero's sign does not
+  // count, so 359.9999, whose hole 1 prints Y as -0.0000 but holes 2 and 3
+  // with zeros of the measured sign, does not win over the fit itself.
   const std::vector<Measured> points = {{1, 1, 0}, {2, 0, 1}, {3, -1, 0}};
   const auto fitted = fit_circle(points, 1e-4);
   ASSERT_TRUE(std::holds_alternative<Circle>(fitted));
@@ -45,10 +46,10 @@ TEST(AnswersTest, ChoosesTheNeighbourThatReproducesTheCoordinates) {
   const Answers answers = choose_answers(points, circle, pattern);
   EXPECT_EQ(answers.holes, 4);
   EXPECT_EQ(answers.radius, 10000);
-  EXPECT_EQ(answers.offset, 3599999);
+  EXPECT_EQ(answers.offset, 0);
   EXPECT_EQ(answers.x, 0);
   EXPECT_EQ(answers.y, 0);
-  EXPECT_EQ(answers.reproduced, 5);
+  EXPECT_EQ(answers.reproduced, 6);
 
   // A radius fitted half a unit off, from the rounding of the coordinates,
   // is put right by the candidate that reproduces all of them.
