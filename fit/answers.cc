@@ -44,7 +44,8 @@ Printed printed(double value) {
                                                     value, std::chars_format::fixed, 4);
   out.size = static_cast<std::size_t>(result.ptr - out.text);
   const std::string_view shown(out.text, out.size);
-  if (shown.starts_with('-') && shown.find_first_not_of("-0.") == std::string_view::npos) {
+  if (shown.starts_with('-') &&
+      shown.find_first_not_of("-0.") == std::string_view::npos) {
     std::copy(out.text + 1, out.text + out.size, out.text);
     --out.size;
   }

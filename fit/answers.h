@@ -8,9 +8,9 @@
 // the four, give 81 candidates, and each is run through the calculator's own
 // geometry (calc/geometry.h) as the calculator would read its text. The
 // candidate whose report reproduces the most measured coordinates exactly
-// (as the report prints them, to four decimals, a zero's sign aside) wins; then the one with the
-// least largest error; then the least sum of squared errors; then the one
-// nearest the rounded fit.
+// (as the report prints them, to four decimals, a zero's sign aside) wins;
+// then the one with the least largest error; then the least sum of squared
+// errors; then the one nearest the rounded fit.
 //
 //   8 holes on radius 2.5 at 22.5 degrees, centre (-1, 0), measured from the
 //   report -> "8\n2.5000\n\n22.5000\n-1.0000\n0.0000\n"   (no diameter given)
