@@ -1,11 +1,8 @@
 #include "fit/command.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -173,44 +170,10 @@ class Command {
     return std::nullopt;
   }
 
-  // The whole input, at most one byte beyond kMostBytes; false once the
-  // message is out.
-  bool read_input(const std::string& name, std::string& text) {
-    const bool standard = name == kStandardStream;
-    std::FILE* file = nullptr;
-    int open_error = EBADF;
-    if (!standard) {
-      file = std::fopen(name.c_str(), "rb");
-      open_error = errno;
-    } else if (!io_.streams().in_was_closed) {
-      file = io_.streams().in;
-    }
-    if (file == nullptr) {
-      io_.message(reports::Companion::shown_report(name) + ": " +
-                  std::strerror(open_error));
-      return false;
-    }
-    char block[65536];
-    std::size_t got = 0;
-    while (text.size() <= kMostBytes &&
-           (got = std::fread(
-                block, 1, std::min(sizeof block, kMostBytes + 1 - text.size()), file)) >
-               0)
-      text.append(block, got);
-    const bool failed = std::ferror(file) != 0;
-    const int cause = errno;
-    if (!standard) std::fclose(file);
-    if (failed) {
-      io_.message(reports::Companion::shown_report(name) + ": " + std::strerror(cause));
-      return false;
-    }
-    return true;
-  }
-
   int fit(const Arguments& given, const Options& options) {
     const std::string shown = reports::Companion::shown_report(given.input);
     std::string text;
-    if (!read_input(given.input, text)) return kFailed;
+    if (!io_.read_text(given.input, kMostBytes, text)) return kFailed;
     InputError input_error;
     const std::optional<Measurements> read = read_measurements(text, input_error);
     if (!read) {
