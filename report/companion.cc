@@ -105,6 +105,11 @@ void Companion::message(const std::string& text) {
   std::fprintf(streams_.err, "%s: %s\n", program_, text.c_str());
 }
 
+std::string Companion::default_product(const std::string& report, const char* extension) {
+  if (report == kStandardStream) return kStandardStream;
+  return std::filesystem::path(report).replace_extension(extension).string();
+}
+
 std::string Companion::shown_report(const std::string& name) {
   return name == kStandardStream ? "standard input" : pc::shown_text(name);
 }

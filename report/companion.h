@@ -73,6 +73,13 @@ class Companion {
   // "PROGRAM: text" and a line end on standard error.
   void message(const std::string& text);
 
+  // The product's name where none is given: standard output for a report
+  // from standard input, else the report's name with `extension`.
+  //   default_product("parts/flange.dat", ".NGC") -> "parts/flange.NGC"
+  //   default_product("KESTRAMO", ".SVG")         -> "KESTRAMO.SVG"
+  //   default_product("-", ".NGC")                -> "-"
+  static std::string default_product(const std::string& report, const char* extension);
+
   // A file name as messages show it: "standard input" for "-", else with its
   // controls escaped.
   static std::string shown_report(const std::string& name);

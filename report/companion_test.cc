@@ -66,5 +66,23 @@ TEST(CompanionReadText, SaysWhyTheTextCannotBeRead) {
   std::fclose(err);
 }
 
+TEST(CompanionDefaultProduct, IsTheReportsNameWithTheExtension) {
+  const struct Case {
+    const char* report;
+    const char* extension;
+    const char* product;
+  } kCases[] = {
+      {"KESTRAMO.DAT", ".NGC", "KESTRAMO.NGC"},
+      {"KESTRAMO", ".SVG", "KESTRAMO.SVG"},
+      {"flange.v2.dat", ".TXT", "flange.v2.TXT"},
+      {"parts/flange.dat", ".DXF", "parts/flange.DXF"},
+      {"-", ".NGC", "-"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.report);
+    EXPECT_EQ(Companion::default_product(c.report, c.extension), c.product);
+  }
+}
+
 }  // namespace
 }  // namespace reports
