@@ -1,6 +1,5 @@
 #include "gcode/command.h"
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,8 +20,6 @@
 
 namespace gcode {
 namespace {
-
-namespace fs = std::filesystem;
 
 using reports::kStandardStream;
 using reports::Report;
@@ -118,11 +115,8 @@ class Command {
     DrillingOptions options;
     if (std::optional<std::string> fault = take_options(given, options))
       return usage_error(*fault);
-    if (!given.program) {
-      given.program = given.report == kStandardStream
-                          ? std::string(kStandardStream)
-                          : fs::path(given.report).replace_extension(".NGC").string();
-    }
+    if (!given.program)
+      given.program = reports::Companion::default_product(given.report, ".NGC");
     return write(given, options);
   }
 

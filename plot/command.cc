@@ -1,6 +1,5 @@
 #include "plot/command.h"
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,8 +20,6 @@ namespace {
 
 using reports::kLongestReport;
 using reports::Report;
-
-namespace fs = std::filesystem;
 
 constexpr char kProgram[] = "boltcircle-plot";
 using reports::kStandardStream;
@@ -128,14 +125,9 @@ class Command {
     if (!options.format)
       options.format =
           options.drawing && names_a_dxf(*options.drawing) ? Format::kDxf : Format::kSvg;
-    if (!options.drawing) {
-      options.drawing =
-          options.report == kStandardStream
-              ? std::string(kStandardStream)
-              : fs::path(options.report)
-                    .replace_extension(*options.format == Format::kDxf ? ".DXF" : ".SVG")
-                    .string();
-    }
+    if (!options.drawing)
+      options.drawing = reports::Companion::default_product(
+          options.report, *options.format == Format::kDxf ? ".DXF" : ".SVG");
     return draw(options);
   }
 

@@ -1,7 +1,6 @@
 #include "setup/command.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,8 +20,6 @@
 
 namespace setup {
 namespace {
-
-namespace fs = std::filesystem;
 
 using reports::kStandardStream;
 using reports::Report;
@@ -100,11 +97,8 @@ class Command {
     SheetOptions options;
     if (std::optional<std::string> fault = take_options(given, options))
       return usage_error(*fault);
-    if (!given.sheet) {
-      given.sheet = given.report == kStandardStream
-                        ? std::string(kStandardStream)
-                        : fs::path(given.report).replace_extension(".TXT").string();
-    }
+    if (!given.sheet)
+      given.sheet = reports::Companion::default_product(given.report, ".TXT");
     return write(given, options);
   }
 
