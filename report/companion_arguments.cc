@@ -22,6 +22,7 @@ Argument ArgumentScanner::next() {
       options_ended_ = true;
       continue;
     }
+    // "-" alone is a file: standard input or output.
     if (!options_ended_ && arg.size() > 1 && arg.front() == '-') {
       const std::optional<std::size_t> found = find_option(arg);
       if (!found) return usage_error("unknown option " + pc::shown_text(arg));
