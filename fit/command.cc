@@ -1,16 +1,13 @@
 #include "fit/command.h"
 
 #include <algorithm>
-#include <array>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -20,6 +17,7 @@
 #include "fit/pattern.h"
 #include "pc/shown_text.h"
 #include "report/companion.h"
+#include "report/companion_arguments.h"
 
 #ifndef BOLTCIRCLE_VERSION
 #error "BOLTCIRCLE_VERSION must name the version"
@@ -66,13 +64,19 @@ constexpr char kUsage[] =
     "  2  a wrong argument\n"
     "  3  an answer, with a WARNING that the pattern is not confirmed\n";
 
-enum Valued { kUnit, kDiameter, kHoles, kTolerance };
-constexpr std::array<const char*, 4> kValuedNames = {"--unit", "--diameter", "--holes",
-                                                     "--tolerance"};
+// The options, each its index in kOptions.
+enum OptionIndex { kUnit, kDiameter, kHoles, kTolerance, kAnswers };
+constexpr reports::Option kOptions[] = {
+    {.name = "--unit"},
+    {.name = "--diameter"},
+    {.name = "--holes"},
+    {.name = "--tolerance"},
+    {.name = "--answers", .takes_value = false},
+};
+constexpr reports::FileOperands kFiles = {1, "at most one file, MEASUREMENTS"};
 
 struct Arguments {
-  std::array<std::optional<std::string>, kValuedNames.size()> values;
-  bool answers = false;
+  std::vector<std::optional<std::string>> values;
   std::string input = kStandardStream;
 };
 
@@ -114,48 +118,15 @@ class Command {
   explicit Command(const Streams& streams) : io_(kProgram, streams) {}
 
   int run(std::span<const char* const> args) {
+    reports::CompanionArguments read = reports::read_arguments(args, kOptions, kFiles);
+    if (const std::optional<std::string> text =
+            reports::help_or_version(read.outcome, kProgram, BOLTCIRCLE_VERSION, kUsage))
+      return io_.write(kStandardStream, *text) ? kConfirmed : kFailed;
+    if (read.outcome == reports::Argument::Kind::kUsageError)
+      return usage_error(read.error);
     Arguments given;
-    int files = 0;
-    bool options_ended = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-      const std::string_view arg = args[i];
-      if (!options_ended && arg == "--help")
-        return io_.write(kStandardStream, kUsage) ? kConfirmed : kFailed;
-      if (!options_ended && arg == "--version")
-        return io_.write(kStandardStream,
-                         std::string(kProgram) + " " + BOLTCIRCLE_VERSION + "\n")
-                   ? kConfirmed
-                   : kFailed;
-      if (!options_ended && arg == "--") {
-        options_ended = true;
-        continue;
-      }
-      if (!options_ended && arg == "--answers") {
-        if (given.answers) return usage_error("--answers given twice");
-        given.answers = true;
-        continue;
-      }
-      if (!options_ended && arg.size() > 1 && arg.front() == '-') {
-        const std::optional<std::size_t> option = valued_option(arg);
-        if (!option) return usage_error("unknown option " + pc::shown_text(arg));
-        const std::string_view name = kValuedNames[*option];
-        std::string_view value;
-        if (arg.size() > name.size()) {
-          value = arg.substr(name.size() + 1);
-        } else if (i + 1 == args.size()) {
-          return usage_error(std::string(name) + " needs a value");
-        } else {
-          value = args[++i];
-        }
-        std::optional<std::string>& slot = given.values[*option];
-        if (slot) return usage_error(std::string(name) + " given twice");
-        slot = value;
-        continue;
-      }
-      if (files == 1) return usage_error("at most one file, MEASUREMENTS");
-      ++files;
-      given.input = arg;
-    }
+    given.values = std::move(read.values);
+    if (!read.files.empty()) given.input = read.files[0];
     Options options;
     if (std::optional<std::string> fault = take_options(given, options))
       return usage_error(*fault);
@@ -163,16 +134,6 @@ class Command {
   }
 
  private:
-  static std::optional<std::size_t> valued_option(std::string_view arg) {
-    for (std::size_t i = 0; i < kValuedNames.size(); ++i) {
-      const std::string_view name = kValuedNames[i];
-      if (arg == name ||
-          (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '='))
-        return i;
-    }
-    return std::nullopt;
-  }
-
   static std::optional<std::string> take_options(const Arguments& given,
                                                  Options& options) {
     const auto& values = given.values;
@@ -209,44 +170,10 @@ class Command {
     return std::nullopt;
   }
 
-  // The whole input, at most one byte beyond kMostBytes; false once the
-  // message is out.
-  bool read_input(const std::string& name, std::string& text) {
-    const bool standard = name == kStandardStream;
-    std::FILE* file = nullptr;
-    int open_error = EBADF;
-    if (!standard) {
-      file = std::fopen(name.c_str(), "rb");
-      open_error = errno;
-    } else if (!io_.streams().in_was_closed) {
-      file = io_.streams().in;
-    }
-    if (file == nullptr) {
-      io_.message(reports::Companion::shown_report(name) + ": " +
-                  std::strerror(open_error));
-      return false;
-    }
-    char block[65536];
-    std::size_t got = 0;
-    while (text.size() <= kMostBytes &&
-           (got = std::fread(
-                block, 1, std::min(sizeof block, kMostBytes + 1 - text.size()), file)) >
-               0)
-      text.append(block, got);
-    const bool failed = std::ferror(file) != 0;
-    const int cause = errno;
-    if (!standard) std::fclose(file);
-    if (failed) {
-      io_.message(reports::Companion::shown_report(name) + ": " + std::strerror(cause));
-      return false;
-    }
-    return true;
-  }
-
   int fit(const Arguments& given, const Options& options) {
     const std::string shown = reports::Companion::shown_report(given.input);
     std::string text;
-    if (!read_input(given.input, text)) return kFailed;
+    if (!io_.read_text(given.input, kMostBytes, text)) return kFailed;
     InputError input_error;
     const std::optional<Measurements> read = read_measurements(text, input_error);
     if (!read) {
@@ -304,7 +231,7 @@ class Command {
     const std::string warning = warning_text(holes, pattern, tolerance, options);
     const int status = warning.empty() ? kConfirmed : kNotConfirmed;
 
-    if (given.answers) {
+    if (given.values[kAnswers]) {
       if (!io_.write(kStandardStream, answer_lines(answers, options.diameter)))
         return kFailed;
       if (!warning.empty()) io_.message(warning);

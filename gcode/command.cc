@@ -1,16 +1,17 @@
 #include "gcode/command.h"
 
-#include <array>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "gcode/drilling_program.h"
 #include "gcode/option_number.h"
 #include "pc/shown_text.h"
 #include "report/companion.h"
+#include "report/companion_arguments.h"
 #include "report/report_reader.h"
 
 #ifndef BOLTCIRCLE_VERSION
@@ -19,8 +20,6 @@
 
 namespace gcode {
 namespace {
-
-namespace fs = std::filesystem;
 
 using reports::kStandardStream;
 using reports::Report;
@@ -69,15 +68,30 @@ constexpr char kUsage[] =
     "     this text, could not be written\n"
     "  2  a wrong or missing argument\n";
 
-// The options that take a value, each its name's index in kValuedNames.
-enum Valued { kUnit, kCycle, kDepth, kFeed, kRetract, kClearance, kPeck, kSpeed, kTool };
-constexpr std::array<const char*, 9> kValuedNames = {"--unit", "--cycle",   "--depth",
-                                                     "--feed", "--retract", "--clearance",
-                                                     "--peck", "--speed",   "--tool"};
+// The options, each its index in kOptions.
+enum OptionIndex {
+  kUnit,
+  kCycle,
+  kDepth,
+  kFeed,
+  kRetract,
+  kClearance,
+  kPeck,
+  kSpeed,
+  kTool,
+  kCoolant
+};
+constexpr reports::Option kOptions[] = {
+    {.name = "--unit"},    {.name = "--cycle"},
+    {.name = "--depth"},   {.name = "--feed"},
+    {.name = "--retract"}, {.name = "--clearance"},
+    {.name = "--peck"},    {.name = "--speed"},
+    {.name = "--tool"},    {.name = "--coolant", .takes_value = false},
+};
+constexpr reports::FileOperands kFiles = {2, "at most two files, REPORT and PROGRAM"};
 
 struct Arguments {
-  std::array<std::optional<std::string>, kValuedNames.size()> values;
-  bool coolant = false;
+  std::vector<std::optional<std::string>> values;
   std::string report = kDefaultReport;
   std::optional<std::string> program;
 };
@@ -87,81 +101,36 @@ class Command {
   explicit Command(const Streams& streams) : io_(kProgram, streams) {}
 
   int run(std::span<const char* const> args) {
+    reports::CompanionArguments read = reports::read_arguments(args, kOptions, kFiles);
+    if (const std::optional<std::string> text =
+            reports::help_or_version(read.outcome, kProgram, BOLTCIRCLE_VERSION, kUsage))
+      return io_.write(kStandardStream, *text) ? kWritten : kFailed;
+    if (read.outcome == reports::Argument::Kind::kUsageError)
+      return usage_error(read.error);
     Arguments given;
-    int files = 0;
-    bool options_ended = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-      const std::string_view arg = args[i];
-      if (!options_ended && arg == "--help")
-        return io_.write(kStandardStream, kUsage) ? kWritten : kFailed;
-      if (!options_ended && arg == "--version")
-        return io_.write(kStandardStream,
-                         std::string(kProgram) + " " + BOLTCIRCLE_VERSION + "\n")
-                   ? kWritten
-                   : kFailed;
-      if (!options_ended && arg == "--") {
-        options_ended = true;
-        continue;
-      }
-      if (!options_ended && arg == "--coolant") {
-        if (given.coolant) return usage_error("--coolant given twice");
-        given.coolant = true;
-        continue;
-      }
-      if (!options_ended && arg.size() > 1 && arg.front() == '-') {
-        const std::optional<std::size_t> option = valued_option(arg);
-        if (!option) return usage_error("unknown option " + pc::shown_text(arg));
-        const std::string_view name = kValuedNames[*option];
-        std::string_view value;
-        if (arg.size() > name.size()) {
-          value = arg.substr(name.size() + 1);
-        } else if (i + 1 == args.size()) {
-          return usage_error(std::string(name) + " needs a value");
-        } else {
-          value = args[++i];
-        }
-        std::optional<std::string>& slot = given.values[*option];
-        if (slot) return usage_error(std::string(name) + " given twice");
-        slot = value;
-        continue;
-      }
-      if (files == 2) return usage_error("at most two files, REPORT and PROGRAM");
-      (files++ == 0 ? given.report : given.program.emplace()) = arg;
-    }
+    given.values = std::move(read.values);
+    if (!read.files.empty()) given.report = read.files[0];
+    if (read.files.size() > 1) given.program = read.files[1];
 
     DrillingOptions options;
     if (std::optional<std::string> fault = take_options(given, options))
       return usage_error(*fault);
-    if (!given.program) {
-      given.program = given.report == kStandardStream
-                          ? std::string(kStandardStream)
-                          : fs::path(given.report).replace_extension(".NGC").string();
-    }
+    if (!given.program)
+      given.program = reports::Companion::default_product(given.report, ".NGC");
     return write(given, options);
   }
 
  private:
-  // The index in kValuedNames of "--name" or "--name=value".
-  static std::optional<std::size_t> valued_option(std::string_view arg) {
-    for (std::size_t i = 0; i < kValuedNames.size(); ++i) {
-      const std::string_view name = kValuedNames[i];
-      if (arg == name ||
-          (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '='))
-        return i;
-    }
-    return std::nullopt;
-  }
-
   // The options from the arguments' text, or what is wrong with them.
   static std::optional<std::string> take_options(const Arguments& given,
                                                  DrillingOptions& options) {
     const auto& values = given.values;
-    const auto text = [&](Valued option) -> const std::optional<std::string>& {
+    const auto text = [&](OptionIndex option) -> const std::optional<std::string>& {
       return values[option];
     };
-    const auto number = [&](Valued option,
+    const auto number = [&](OptionIndex option,
                             TenThousandths& into) -> std::optional<std::string> {
-      const std::string name = kValuedNames[option];
+      const std::string name = kOptions[option].name;
       const std::string& value = *text(option);
       const std::variant<TenThousandths, NumberError> parsed = parse_option_number(value);
       if (const TenThousandths* found = std::get_if<TenThousandths>(&parsed)) {
@@ -240,7 +209,7 @@ class Command {
                ", found \"" + pc::shown_text(tool) + "\"";
       options.tool = tool_number;
     }
-    options.coolant = given.coolant;
+    options.coolant = values[kCoolant].has_value();
     return check_options(options);
   }
 

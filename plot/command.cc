@@ -1,15 +1,14 @@
 #include "plot/command.h"
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "pc/shown_text.h"
 #include "plot/dxf_drawing.h"
 #include "plot/shop_notes.h"
 #include "plot/svg_drawing.h"
 #include "report/companion.h"
+#include "report/companion_arguments.h"
 #include "report/report_reader.h"
 
 #ifndef BOLTCIRCLE_VERSION
@@ -21,8 +20,6 @@ namespace {
 
 using reports::kLongestReport;
 using reports::Report;
-
-namespace fs = std::filesystem;
 
 constexpr char kProgram[] = "boltcircle-plot";
 using reports::kStandardStream;
@@ -77,6 +74,14 @@ bool names_a_dxf(std::string_view name) {
          (extension[2] | 0x20) == 'x' && (extension[3] | 0x20) == 'f';
 }
 
+// The options, each its index in kOptions.
+enum OptionIndex { kUnit, kFormat };
+constexpr reports::Option kOptions[] = {
+    {.name = "--unit", .needs = "mm or in"},
+    {.name = "--format", .needs = "svg or dxf"},
+};
+constexpr reports::FileOperands kFiles = {2, "at most two files, REPORT and DRAWING"};
+
 struct Options {
   Scale scale = Scale::kPage;
   std::optional<Format> format;
@@ -90,74 +95,39 @@ class Command {
 
   int run(std::span<const char* const> args) {
     Options options;
-    int files = 0;
-    bool options_ended = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-      const std::string_view arg = args[i];
-      if (!options_ended && arg == "--help") {
-        return io_.write(reports::kStandardStream, kUsage) ? kDrawn : kFailed;
-      }
-      if (!options_ended && arg == "--version") {
-        return io_.write(reports::kStandardStream,
-                         std::string(kProgram) + " " + BOLTCIRCLE_VERSION + "\n")
-                   ? kDrawn
-                   : kFailed;
-      }
-      if (!options_ended && (arg == "--unit" || arg.starts_with("--unit="))) {
-        std::string_view unit;
-        if (arg == "--unit") {
-          if (i + 1 == args.size()) return usage_error("--unit needs mm or in");
-          unit = args[++i];
-        } else {
-          unit = arg.substr(7);
-        }
-        if (unit == "mm") {
+    reports::ArgumentScanner scanner(args, kOptions, kFiles);
+    for (reports::Argument arg = scanner.next();
+         arg.kind != reports::Argument::Kind::kEnd; arg = scanner.next()) {
+      if (const std::optional<std::string> text =
+              reports::help_or_version(arg.kind, kProgram, BOLTCIRCLE_VERSION, kUsage))
+        return io_.write(kStandardStream, *text) ? kDrawn : kFailed;
+      if (arg.kind == reports::Argument::Kind::kUsageError) return usage_error(arg.error);
+      if (arg.kind == reports::Argument::Kind::kFile) {
+        (arg.index == 0 ? options.report : options.drawing.emplace()) = arg.text;
+      } else if (arg.index == kUnit) {
+        // Each option may be given again; the last one counts.
+        if (arg.text == "mm") {
           options.scale = Scale::kMillimetre;
-        } else if (unit == "in") {
+        } else if (arg.text == "in") {
           options.scale = Scale::kInch;
         } else {
           return usage_error("--unit is mm or in");
         }
-        continue;
+      } else if (arg.text == "svg") {  // kFormat
+        options.format = Format::kSvg;
+      } else if (arg.text == "dxf") {
+        options.format = Format::kDxf;
+      } else {
+        return usage_error("--format is svg or dxf");
       }
-      if (!options_ended && (arg == "--format" || arg.starts_with("--format="))) {
-        std::string_view format;
-        if (arg == "--format") {
-          if (i + 1 == args.size()) return usage_error("--format needs svg or dxf");
-          format = args[++i];
-        } else {
-          format = arg.substr(9);
-        }
-        if (format == "svg") {
-          options.format = Format::kSvg;
-        } else if (format == "dxf") {
-          options.format = Format::kDxf;
-        } else {
-          return usage_error("--format is svg or dxf");
-        }
-        continue;
-      }
-      if (!options_ended && arg == "--") {
-        options_ended = true;
-        continue;
-      }
-      if (!options_ended && arg.size() > 1 && arg.front() == '-')
-        return usage_error("unknown option " + pc::shown_text(arg));
-      if (files == 2) return usage_error("at most two files, REPORT and DRAWING");
-      (files++ == 0 ? options.report : options.drawing.emplace()) = arg;
     }
     // --format wins over the drawing's name, which otherwise chooses.
     if (!options.format)
       options.format =
           options.drawing && names_a_dxf(*options.drawing) ? Format::kDxf : Format::kSvg;
-    if (!options.drawing) {
-      options.drawing =
-          options.report == kStandardStream
-              ? std::string(kStandardStream)
-              : fs::path(options.report)
-                    .replace_extension(*options.format == Format::kDxf ? ".DXF" : ".SVG")
-                    .string();
-    }
+    if (!options.drawing)
+      options.drawing = reports::Companion::default_product(
+          options.report, *options.format == Format::kDxf ? ".DXF" : ".SVG");
     return draw(options);
   }
 

@@ -157,15 +157,6 @@ std::string_view unsigned_text(std::string_view text) {
   return text.starts_with('-') ? text.substr(1) : text;
 }
 
-std::size_t digit_count(int number) {
-  std::size_t digits = 1;
-  while (number >= 10) {
-    number /= 10;
-    ++digits;
-  }
-  return digits;
-}
-
 // The header, the classes and the tables.
 void write_head(Dxf& dxf, Scale scale, unsigned handle_seed, double view_x, double view_y,
                 double view_height) {

@@ -10,6 +10,15 @@ TableShape table_shape(std::size_t holes) {
   return {columns, (holes + columns - 1) / columns};
 }
 
+std::size_t digit_count(int number) {
+  std::size_t digits = 1;
+  while (number >= 10) {
+    number /= 10;
+    ++digits;
+  }
+  return digits;
+}
+
 std::string round_length(double most) {
   if (!(most > 0.0) || !std::isfinite(most)) return "";
   // The power of ten as its exponent, so that the text is exact; the double

@@ -7,6 +7,7 @@
 //   table_shape(100)  -> {2 columns, 50 rows}
 //   table_shape(101)  -> {0, 0}: no table, kTableInReport in its place
 //   table_shape(0)    -> {0, 0}: no rows, no table
+//   digit_count(9)    -> 1         digit_count(100) -> 3: the table's numbers
 //   round_length(44)     -> "20"       round_length(9.99) -> "5"
 //   round_length(1)      -> "1"        round_length(0.07) -> "0.05"
 //   round_length(0)      -> "" (nothing fits)
@@ -49,6 +50,10 @@ struct TableShape {
 // Columns of at most kMostTableRows rows, as few as hold `holes`, the rows
 // shared out evenly; none for no holes or more than kMostTableHoles.
 TableShape table_shape(std::size_t holes);
+
+// The digits of a hole's number (0 or more), which the table's column of
+// numbers is as wide as.
+std::size_t digit_count(int number);
 
 // The largest 1, 2 or 5 times a power of ten that is no more than `most`, as
 // its shortest decimal text; "" where `most` is not above 0 or not finite.

@@ -32,6 +32,17 @@ TEST(ShopNotesTest, TheTableInColumnsUpToItsLimit) {
   }
 }
 
+TEST(ShopNotesTest, DigitCountIsTheWidthOfAHolesNumber) {
+  const struct {
+    int number;
+    std::size_t digits;
+  } kCases[] = {{0, 1}, {1, 1}, {9, 1}, {10, 2}, {99, 2}, {100, 3}, {32767, 5}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.number);
+    EXPECT_EQ(digit_count(c.number), c.digits);
+  }
+}
+
 TEST(ShopNotesTest, RoundLengthIsTheLargestOneTwoOrFiveThatFits) {
   const struct {
     double most;

@@ -93,15 +93,6 @@ class Svg {
   std::string out_;
 };
 
-std::size_t digit_count(int number) {
-  std::size_t digits = 1;
-  while (number >= 10) {
-    number /= 10;
-    ++digits;
-  }
-  return digits;
-}
-
 // `text` right-aligned in `width` characters.
 void pad_to(std::string& row, std::string_view text, std::size_t width) {
   row.append(width - std::min(width, text.size()), ' ').append(text);

@@ -13,7 +13,7 @@ namespace reports {
 
 std::optional<Report> Companion::load(const std::string& name) {
   std::string text;
-  if (!read_all(name, text)) return std::nullopt;
+  if (!read_text(name, kLongestReport, text)) return std::nullopt;
   ReadError error;
   std::optional<Report> report = read_report(text, error);
   if (!report)
@@ -22,7 +22,7 @@ std::optional<Report> Companion::load(const std::string& name) {
   return report;
 }
 
-bool Companion::read_all(const std::string& name, std::string& text) {
+bool Companion::read_text(const std::string& name, std::size_t most, std::string& text) {
   const bool standard = name == kStandardStream;
   // A standard input that was closed reads as the null device: no report,
   // but no empty one either.
@@ -38,14 +38,13 @@ bool Companion::read_all(const std::string& name, std::string& text) {
     message(shown_report(name) + ": " + std::strerror(open_error));
     return false;
   }
-  // One byte beyond the longest report is enough for read_report to refuse
-  // the text: /dev/zero is read no further.
+  // One byte beyond the most is enough for the reader to refuse the text:
+  // /dev/zero is read no further.
   char block[65536];
   std::size_t got = 0;
-  while (text.size() <= kLongestReport &&
-         (got = std::fread(
-              block, 1, std::min(sizeof block, kLongestReport + 1 - text.size()), file)) >
-             0)
+  while (text.size() <= most &&
+         (got = std::fread(block, 1, std::min(sizeof block, most + 1 - text.size()),
+                           file)) > 0)
     text.append(block, got);
   const bool failed = std::ferror(file) != 0;
   const int cause = errno;
@@ -104,6 +103,11 @@ bool Companion::is_the_report(const std::string& report, const std::string& prod
 
 void Companion::message(const std::string& text) {
   std::fprintf(streams_.err, "%s: %s\n", program_, text.c_str());
+}
+
+std::string Companion::default_product(const std::string& report, const char* extension) {
+  if (report == kStandardStream) return kStandardStream;
+  return std::filesystem::path(report).replace_extension(extension).string();
 }
 
 std::string Companion::shown_report(const std::string& name) {

@@ -13,13 +13,15 @@
 //       boltcircle-plot: standard output: No space left on device
 //
 // A report is read no further than one byte beyond the longest report
-// (kLongestReport), so an endless input (/dev/zero) ends at once. Names in
+// (kLongestReport), so an endless input (/dev/zero) ends at once; read_text
+// reads any other text so, with its own limit. Names in
 // messages have their control characters escaped (pc/shown_text.h); "-" is
 // "standard input" or "standard output".
 
 #ifndef REPORT_COMPANION_H_
 #define REPORT_COMPANION_H_
 
+#include <cstddef>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -52,6 +54,11 @@ class Companion {
   // out.
   std::optional<Report> load(const std::string& name);
 
+  // The text at `name` ("-": standard input), read no further than one byte
+  // beyond `most`, which is enough for its reader to refuse a longer one;
+  // false once the message is out ("holes.txt: No such file or directory").
+  bool read_text(const std::string& name, std::size_t most, std::string& text);
+
   // `bytes` to `path` ("-": standard output); false once the message is out.
   // A file is replaced whole or not at all; where its directory allows only a
   // write in place, a line says so first.
@@ -66,6 +73,13 @@ class Companion {
   // "PROGRAM: text" and a line end on standard error.
   void message(const std::string& text);
 
+  // The product's name where none is given: standard output for a report
+  // from standard input, else the report's name with `extension`.
+  //   default_product("parts/flange.dat", ".NGC") -> "parts/flange.NGC"
+  //   default_product("KESTRAMO", ".SVG")         -> "KESTRAMO.SVG"
+  //   default_product("-", ".NGC")                -> "-"
+  static std::string default_product(const std::string& report, const char* extension);
+
   // A file name as messages show it: "standard input" for "-", else with its
   // controls escaped.
   static std::string shown_report(const std::string& name);
@@ -73,7 +87,6 @@ class Companion {
   const Streams& streams() const { return streams_; }
 
  private:
-  bool read_all(const std::string& name, std::string& text);
   bool write_to_standard_output(std::string_view bytes);
 
   const char* program_;
