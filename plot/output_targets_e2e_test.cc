@@ -1,7 +1,7 @@
-// What boltcircle, boltcircle-plot and boltcircle-setup do with whatever is
-// at their output path: all write through one output file, so one table of
-// targets holds for all, and so do the signals that end them while a
-// temporary file exists.
+// What boltcircle, boltcircle-plot, boltcircle-setup and boltcircle-gcode do
+// with whatever is at their output path: all write through one output file, so one table
+// of targets holds for all, and so do the signals that end them while a temporary file
+// exists.
 //
 // Where permissions must hold, the programs run as nobody when the tests run
 // as root, from copies in a directory that nobody can reach; rows that need
@@ -46,6 +46,8 @@ struct Program {
   const char* built;
   // What the new output starts with.
   const char* starts;
+  // The options a companion needs before its files, if any.
+  std::vector<std::string> options = {};
 };
 void PrintTo(const Program& program, std::ostream* out) {
   *out << program.name;
@@ -53,7 +55,11 @@ void PrintTo(const Program& program, std::ostream* out) {
 const Program kCalculator{"boltcircle", BOLTCIRCLE_PATH, "Kestramond specification:"};
 const Program kPlot{"boltcircle-plot", BOLTCIRCLE_PLOT_PATH, "<?xml"};
 const Program kSetup{"boltcircle-setup", BOLTCIRCLE_SETUP_PATH, "boltcircle-setup "};
-const Program kCompanions[] = {kPlot, kSetup};
+const Program kGcode{"boltcircle-gcode",
+                     BOLTCIRCLE_GCODE_PATH,
+                     "%\n(boltcircle-gcode ",
+                     {"--unit", "mm", "--depth", "-5", "--feed", "100"}};
+const Program kCompanions[] = {kPlot, kSetup, kGcode};
 
 class OutputTargets : public test_support::EndToEndTest,
                       public testing::WithParamInterface<Program> {
@@ -89,7 +95,9 @@ class OutputTargets : public test_support::EndToEndTest,
     setup.dir = work();
     const Program& program = GetParam();
     if (std::string(program.name) != kCalculator.name) {
-      setup.arguments = {(root() / "io" / kOutput).string(), kOutput};
+      setup.arguments = program.options;
+      setup.arguments.push_back((root() / "io" / kOutput).string());
+      setup.arguments.push_back(kOutput);
     } else {
       setup.answers = answers();
     }
@@ -204,7 +212,8 @@ const std::vector<Target>& targets() {
          EXPECT_GT(got.size(), 100u);
          EXPECT_TRUE(got.find("Kestramond") != std::string::npos ||
                      got.find("<svg") != std::string::npos ||
-                     got.find("setup sheet") != std::string::npos)
+                     got.find("setup sheet") != std::string::npos ||
+                     got.find("(boltcircle-gcode") != std::string::npos)
              << got.substr(0, 80);
          EXPECT_EQ(names_in(work), std::set<std::string>{kOutput});
        }},
@@ -340,7 +349,8 @@ TEST_P(OutputTargets, EachKindOfTargetGivesItsOutcome) {
   }
 }
 
-// 32767 holes: a report of 1.4 MB, a drawing of 6 MB and a setup sheet of 3 MB.
+// 32767 holes: a report of 1.4 MB, a drawing of 6 MB, a setup sheet of 3 MB
+// and a drilling program of over 1 MB.
 class LongOutput : public OutputTargets {
  protected:
   std::string answers() const override { return "32767\n5000\n"; }
@@ -382,13 +392,18 @@ TEST_P(LongOutput, ASignalWhileTheTemporaryFileExistsLeavesTheEarlierFileAndNoOt
 
 std::string program_name(const testing::TestParamInfo<Program>& param) {
   const std::string name = param.param.name;
-  return name == kPlot.name ? "Plot" : name == kSetup.name ? "Setup" : "Calculator";
+  if (name == kPlot.name) return "Plot";
+  if (name == kSetup.name) return "Setup";
+  if (name == kGcode.name) return "Gcode";
+  return "Calculator";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryProgram, LongOutput,
-                         testing::Values(kCalculator, kPlot, kSetup), program_name);
+                         testing::Values(kCalculator, kPlot, kSetup, kGcode),
+                         program_name);
 
 INSTANTIATE_TEST_SUITE_P(EveryProgram, OutputTargets,
-                         testing::Values(kCalculator, kPlot, kSetup), program_name);
+                         testing::Values(kCalculator, kPlot, kSetup, kGcode),
+                         program_name);
 
 }  // namespace
