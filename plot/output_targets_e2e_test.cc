@@ -361,11 +361,15 @@ TEST_P(LongOutput, ASignalWhileTheTemporaryFileExistsLeavesTheEarlierFileAndNoOt
   const std::string whole = read_file(output());
   ASSERT_GT(whole.size(), 1000000u);
   std::mt19937 random(20261224);
-  std::uniform_int_distribution<int> delay_us(0, 3000);
   for (const int signal : test_support::kEndingSignals) {
     int met_file = 0;
-    for (int attempt = 0; attempt < 6; ++attempt) {
-      const int after = delay_us(random);
+    // A signal sent after the program has renamed its file meets none, and a
+    // drilling program is written in a fraction of the time of a drawing: each
+    // miss halves the longest delay, and the attempts go on until one has met
+    // the file.
+    int longest_us = 3000;
+    for (int attempt = 0; attempt < 6 || (met_file == 0 && attempt < 40); ++attempt) {
+      const int after = std::uniform_int_distribution<int>(0, longest_us)(random);
       SCOPED_TRACE(testing::Message()
                    << "signal " << signal << " " << after << " us after "
                    << "the temporary file appeared");
@@ -384,8 +388,8 @@ TEST_P(LongOutput, ASignalWhileTheTemporaryFileExistsLeavesTheEarlierFileAndNoOt
         EXPECT_EQ(outcome.status, signal);
         if (outcome.signal_met_file) ++met_file;
       }
+      if (!outcome.signal_met_file) longest_us /= 2;
     }
-    // Most signals come while the file is written.
     EXPECT_GT(met_file, 0) << "signal " << signal << " never came while the file existed";
   }
 }
