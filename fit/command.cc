@@ -34,7 +34,7 @@ constexpr char kSynopsis[] =
     "boltcircle-fit [--unit mm|in] [--answers] [--diameter D] [--holes N] "
     "[--tolerance T] [MEASUREMENTS]";
 
-constexpr char kUsage[] =
+constexpr char kHelp[] =
     "Usage: boltcircle-fit [--unit mm|in] [--answers] [--diameter D] [--holes N]\n"
     "                      [--tolerance T] [MEASUREMENTS]\n"
     "\n"
@@ -63,6 +63,8 @@ constexpr char kUsage[] =
     "     holes, two at one place, all on a line; or the output failed\n"
     "  2  a wrong argument\n"
     "  3  an answer, with a WARNING that the pattern is not confirmed\n";
+
+constexpr reports::Usage kUsage{BOLTCIRCLE_VERSION, kSynopsis, kHelp};
 
 // The options, each its index in kOptions.
 enum OptionIndex { kUnit, kDiameter, kHoles, kTolerance, kAnswers };
@@ -115,21 +117,18 @@ std::optional<double> plain_number(std::string_view text) {
 
 class Command {
  public:
-  explicit Command(const Streams& streams) : io_(kProgram, streams) {}
+  explicit Command(const Streams& streams) : io_(kProgram, streams, kUsage) {}
 
   int run(std::span<const char* const> args) {
     reports::CompanionArguments read = reports::read_arguments(args, kOptions, kFiles);
-    if (const std::optional<std::string> text =
-            reports::help_or_version(read.outcome, kProgram, BOLTCIRCLE_VERSION, kUsage))
-      return io_.write(kStandardStream, *text) ? kConfirmed : kFailed;
-    if (read.outcome == reports::Argument::Kind::kUsageError)
-      return usage_error(read.error);
+    if (const std::optional<int> status = io_.answer(read.outcome, read.error))
+      return *status;
     Arguments given;
     given.values = std::move(read.values);
     if (!read.files.empty()) given.input = read.files[0];
     Options options;
     if (std::optional<std::string> fault = take_options(given, options))
-      return usage_error(*fault);
+      return io_.usage_error(*fault);
     return fit(given, options);
   }
 
@@ -342,11 +341,6 @@ class Command {
     const std::to_chars_result result =
         std::to_chars(text, text + sizeof text, chance, std::chars_format::scientific, 1);
     return std::string(text, result.ptr);
-  }
-
-  int usage_error(const std::string& text) {
-    io_.message(text + "; usage: " + kSynopsis);
-    return kUsageError;
   }
 
   reports::Companion io_;

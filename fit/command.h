@@ -56,9 +56,9 @@
 
 namespace fit {
 
-inline constexpr int kConfirmed = 0;
-inline constexpr int kFailed = 1;
-inline constexpr int kUsageError = 2;
+inline constexpr int kConfirmed = reports::kDone;
+inline constexpr int kFailed = reports::kFailed;
+inline constexpr int kUsageError = reports::kUsageError;
 inline constexpr int kNotConfirmed = 3;
 
 using Streams = reports::Streams;

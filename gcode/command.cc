@@ -29,7 +29,7 @@ constexpr char kProgram[] = "boltcircle-gcode";
 constexpr char kSynopsis[] =
     "boltcircle-gcode --unit mm|in --depth Z --feed F [options] [REPORT [PROGRAM]]";
 
-constexpr char kUsage[] =
+constexpr char kHelp[] =
     "Usage: boltcircle-gcode --unit mm|in --depth Z --feed F [options] [REPORT "
     "[PROGRAM]]\n"
     "\n"
@@ -68,6 +68,8 @@ constexpr char kUsage[] =
     "     this text, could not be written\n"
     "  2  a wrong or missing argument\n";
 
+constexpr reports::Usage kUsage{BOLTCIRCLE_VERSION, kSynopsis, kHelp};
+
 // The options, each its index in kOptions.
 enum OptionIndex {
   kUnit,
@@ -98,15 +100,12 @@ struct Arguments {
 
 class Command {
  public:
-  explicit Command(const Streams& streams) : io_(kProgram, streams) {}
+  explicit Command(const Streams& streams) : io_(kProgram, streams, kUsage) {}
 
   int run(std::span<const char* const> args) {
     reports::CompanionArguments read = reports::read_arguments(args, kOptions, kFiles);
-    if (const std::optional<std::string> text =
-            reports::help_or_version(read.outcome, kProgram, BOLTCIRCLE_VERSION, kUsage))
-      return io_.write(kStandardStream, *text) ? kWritten : kFailed;
-    if (read.outcome == reports::Argument::Kind::kUsageError)
-      return usage_error(read.error);
+    if (const std::optional<int> status = io_.answer(read.outcome, read.error))
+      return *status;
     Arguments given;
     given.values = std::move(read.values);
     if (!read.files.empty()) given.report = read.files[0];
@@ -114,7 +113,7 @@ class Command {
 
     DrillingOptions options;
     if (std::optional<std::string> fault = take_options(given, options))
-      return usage_error(*fault);
+      return io_.usage_error(*fault);
     if (!given.program)
       given.program = reports::Companion::default_product(given.report, ".NGC");
     return write(given, options);
@@ -226,11 +225,6 @@ class Command {
     // place: "boltcircle-gcode ... plan.NGC" would write plan.NGC onto itself.
     if (io_.is_the_report(given.report, *given.program, "PROGRAM")) return kFailed;
     return io_.write(*given.program, std::get<std::string>(program)) ? kWritten : kFailed;
-  }
-
-  int usage_error(const std::string& text) {
-    io_.message(text + "; usage: " + kSynopsis);
-    return kUsageError;
   }
 
   reports::Companion io_;

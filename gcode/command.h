@@ -38,9 +38,9 @@ namespace gcode {
 
 inline constexpr char kDefaultReport[] = "KESTRAMO.DAT";
 
-inline constexpr int kWritten = 0;
-inline constexpr int kFailed = 1;
-inline constexpr int kUsageError = 2;
+inline constexpr int kWritten = reports::kDone;
+inline constexpr int kFailed = reports::kFailed;
+inline constexpr int kUsageError = reports::kUsageError;
 
 using Streams = reports::Streams;
 

@@ -27,7 +27,7 @@ using reports::kStandardStream;
 constexpr char kSynopsis[] =
     "boltcircle-plot [--unit mm|in] [--format svg|dxf] [REPORT [DRAWING]]";
 
-constexpr char kUsage[] =
+constexpr char kHelp[] =
     "Usage: boltcircle-plot [--unit mm|in] [--format svg|dxf] [REPORT [DRAWING]]\n"
     "\n"
     "Draws a boltcircle report as an SVG picture: the bolt circle, its centre,\n"
@@ -60,6 +60,8 @@ constexpr char kUsage[] =
     "     was expected are on standard error; no report is longer than\n"
     "     31382937 bytes), or the drawing, or this text, could not be written\n"
     "  2  a wrong argument\n";
+
+constexpr reports::Usage kUsage{BOLTCIRCLE_VERSION, kSynopsis, kHelp};
 
 static_assert(kLongestReport == 31'382'937, "the usage above names the longest report");
 static_assert(kMostTableHoles == 100, "the usage above names the table's limit");
@@ -98,10 +100,8 @@ class Command {
     reports::ArgumentScanner scanner(args, kOptions, kFiles);
     for (reports::Argument arg = scanner.next();
          arg.kind != reports::Argument::Kind::kEnd; arg = scanner.next()) {
-      if (const std::optional<std::string> text =
-              reports::help_or_version(arg.kind, kProgram, BOLTCIRCLE_VERSION, kUsage))
-        return io_.write(kStandardStream, *text) ? kDrawn : kFailed;
-      if (arg.kind == reports::Argument::Kind::kUsageError) return usage_error(arg.error);
+      if (const std::optional<int> status = io_.answer(arg.kind, arg.error))
+        return *status;
       if (arg.kind == reports::Argument::Kind::kFile) {
         (arg.index == 0 ? options.report : options.drawing.emplace()) = arg.text;
       } else if (arg.index == kUnit) {
@@ -111,14 +111,14 @@ class Command {
         } else if (arg.text == "in") {
           options.scale = Scale::kInch;
         } else {
-          return usage_error("--unit is mm or in");
+          return io_.usage_error("--unit is mm or in");
         }
       } else if (arg.text == "svg") {  // kFormat
         options.format = Format::kSvg;
       } else if (arg.text == "dxf") {
         options.format = Format::kDxf;
       } else {
-        return usage_error("--format is svg or dxf");
+        return io_.usage_error("--format is svg or dxf");
       }
     }
     // --format wins over the drawing's name, which otherwise chooses.
@@ -150,15 +150,8 @@ class Command {
     return io_.write(*options.drawing, *drawing) ? kDrawn : kFailed;
   }
 
-  int usage_error(const std::string& text) {
-    message(text + "; usage: " + kSynopsis);
-    return kUsageError;
-  }
-
-  void message(const std::string& text) { io_.message(text); }
-
   const Streams& streams_;
-  reports::Companion io_{kProgram, streams_};
+  reports::Companion io_{kProgram, streams_, kUsage};
 };
 
 }  // namespace

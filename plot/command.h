@@ -35,9 +35,9 @@ namespace plot {
 
 inline constexpr char kDefaultReport[] = "KESTRAMO.DAT";
 
-inline constexpr int kDrawn = 0;
-inline constexpr int kFailed = 1;
-inline constexpr int kUsageError = 2;
+inline constexpr int kDrawn = reports::kDone;
+inline constexpr int kFailed = reports::kFailed;
+inline constexpr int kUsageError = reports::kUsageError;
 
 // The standard streams, and whether standard input or output was closed at
 // the start (report/companion.h).

@@ -101,6 +101,19 @@ bool Companion::is_the_report(const std::string& report, const std::string& prod
   return true;
 }
 
+std::optional<int> Companion::answer(Argument::Kind outcome, const std::string& error) {
+  if (const std::optional<std::string> text =
+          help_or_version(outcome, program_, usage_.version, usage_.help))
+    return write(kStandardStream, *text) ? kDone : kFailed;
+  if (outcome == Argument::Kind::kUsageError) return usage_error(error);
+  return std::nullopt;
+}
+
+int Companion::usage_error(const std::string& text) {
+  message(text + "; usage: " + usage_.synopsis);
+  return kUsageError;
+}
+
 void Companion::message(const std::string& text) {
   std::fprintf(streams_.err, "%s: %s\n", program_, text.c_str());
 }

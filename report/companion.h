@@ -27,6 +27,7 @@
 #include <string>
 #include <string_view>
 
+#include "report/companion_arguments.h"
 #include "report/report_reader.h"
 
 namespace reports {
@@ -45,10 +46,36 @@ struct Streams {
   bool out_was_closed = false;
 };
 
+// The statuses that every companion ends with, beside any of its own.
+inline constexpr int kDone = 0;
+inline constexpr int kFailed = 1;
+inline constexpr int kUsageError = 2;
+
+// What a companion says of its own use.
+struct Usage {
+  const char* version = "";   // "1.0.0", after the name in --version's line
+  const char* synopsis = "";  // after "usage: " in a usage error
+  const char* help = "";      // --help's whole text
+};
+
 class Companion {
  public:
-  Companion(const char* program, const Streams& streams)
-      : program_(program), streams_(streams) {}
+  Companion(const char* program, const Streams& streams, const Usage& usage = {})
+      : program_(program), streams_(streams), usage_(usage) {}
+
+  // The end of a run whose arguments were read as far as `outcome`, where
+  // nothing is left to do but answer; nothing where the work goes on.
+  //   kHelp                         -> the help on standard output; kDone
+  //   kVersion                      -> "boltcircle-fit 1.0.0"; kDone
+  //     (either: kFailed when standard output takes nothing)
+  //   kUsageError, "unknown option --units"
+  //       -> kUsageError, after "boltcircle-fit: unknown option --units;
+  //          usage: boltcircle-fit [--unit mm|in] ..." on standard error
+  //   kEnd, kOption, kFile          -> nothing
+  std::optional<int> answer(Argument::Kind outcome, const std::string& error);
+
+  // `text` as a usage error, with the synopsis after it; kUsageError.
+  int usage_error(const std::string& text);
 
   // The report at `name` ("-": standard input); nothing once the message is
   // out.
@@ -91,6 +118,7 @@ class Companion {
 
   const char* program_;
   const Streams& streams_;
+  Usage usage_;
 };
 
 }  // namespace reports

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "testing/files.h"
@@ -63,6 +64,51 @@ TEST(CompanionReadText, SaysWhyTheTextCannotBeRead) {
   EXPECT_EQ(read_back(err), "boltcircle-test: " + Companion::shown_report(absent) +
                                 ": No such file or directory\n"
                                 "boltcircle-test: standard input: Bad file descriptor\n");
+  std::fclose(err);
+}
+
+// The arguments' outcomes that end a run before its work, and those that
+// leave it to go on.
+TEST(CompanionAnswer, HelpVersionAndUsageErrorsEndTheRun) {
+  const Usage usage{"1.2.3", "boltcircle-test [--unit mm|in] [REPORT]",
+                    "Usage: all of it\n"};
+  using Kind = Argument::Kind;
+  const struct Case {
+    Kind outcome;
+    std::optional<int> status;
+    const char* out;
+    const char* err;
+  } kCases[] = {
+      {Kind::kHelp, kDone, "Usage: all of it\n", ""},
+      {Kind::kVersion, kDone, "boltcircle-test 1.2.3\n", ""},
+      {Kind::kUsageError, kUsageError, "",
+       "boltcircle-test: unknown option --units; usage: boltcircle-test [--unit mm|in] "
+       "[REPORT]\n"},
+      {Kind::kEnd, std::nullopt, "", ""},
+      {Kind::kOption, std::nullopt, "", ""},
+      {Kind::kFile, std::nullopt, "", ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(static_cast<int>(c.outcome));
+    std::FILE* out = scratch_file();
+    std::FILE* err = scratch_file();
+    const Streams streams{stdin, out, err};
+    Companion io("boltcircle-test", streams, usage);
+    EXPECT_EQ(io.answer(c.outcome, "unknown option --units"), c.status);
+    EXPECT_EQ(read_back(out), c.out);
+    EXPECT_EQ(read_back(err), c.err);
+    std::fclose(out);
+    std::fclose(err);
+  }
+}
+
+// Help that standard output does not take fails the run.
+TEST(CompanionAnswer, HelpThatCannotBeWrittenFails) {
+  std::FILE* err = scratch_file();
+  const Streams closed{stdin, stdout, err, false, /*out_was_closed=*/true};
+  Companion io("boltcircle-test", closed, {"1.2.3", "boltcircle-test", "Usage: x\n"});
+  EXPECT_EQ(io.answer(Argument::Kind::kHelp, ""), kFailed);
+  EXPECT_EQ(read_back(err), "boltcircle-test: standard output: Bad file descriptor\n");
   std::fclose(err);
 }
 

@@ -29,7 +29,7 @@ constexpr char kProgram[] = "boltcircle-setup";
 constexpr char kSynopsis[] =
     "boltcircle-setup [--rotary RATIO] [--plates LIST] [REPORT [SHEET]]";
 
-constexpr char kUsage[] =
+constexpr char kHelp[] =
     "Usage: boltcircle-setup [--rotary RATIO] [--plates LIST] [REPORT [SHEET]]\n"
     "\n"
     "Writes a plain-text setup sheet for making the holes of a boltcircle report\n"
@@ -53,6 +53,8 @@ constexpr char kUsage[] =
     "  1  the report could not be read, is not a report or holds no holes, or\n"
     "     the sheet, or this text, could not be written\n"
     "  2  a wrong or missing argument\n";
+
+constexpr reports::Usage kUsage{BOLTCIRCLE_VERSION, kSynopsis, kHelp};
 
 // The options, each its index in kOptions.
 enum OptionIndex { kRotary, kPlates };
@@ -80,15 +82,12 @@ std::optional<std::uint32_t> whole_number(std::string_view text, std::uint32_t h
 
 class Command {
  public:
-  explicit Command(const Streams& streams) : io_(kProgram, streams) {}
+  explicit Command(const Streams& streams) : io_(kProgram, streams, kUsage) {}
 
   int run(std::span<const char* const> args) {
     reports::CompanionArguments read = reports::read_arguments(args, kOptions, kFiles);
-    if (const std::optional<std::string> text =
-            reports::help_or_version(read.outcome, kProgram, BOLTCIRCLE_VERSION, kUsage))
-      return io_.write(kStandardStream, *text) ? kWritten : kFailed;
-    if (read.outcome == reports::Argument::Kind::kUsageError)
-      return usage_error(read.error);
+    if (const std::optional<int> status = io_.answer(read.outcome, read.error))
+      return *status;
     Arguments given;
     given.values = std::move(read.values);
     if (!read.files.empty()) given.report = read.files[0];
@@ -96,7 +95,7 @@ class Command {
 
     SheetOptions options;
     if (std::optional<std::string> fault = take_options(given, options))
-      return usage_error(*fault);
+      return io_.usage_error(*fault);
     if (!given.sheet)
       given.sheet = reports::Companion::default_product(given.report, ".TXT");
     return write(given, options);
@@ -144,11 +143,6 @@ class Command {
     // place: "boltcircle-setup plan.TXT" would write plan.TXT onto itself.
     if (io_.is_the_report(given.report, *given.sheet, "SHEET")) return kFailed;
     return io_.write(*given.sheet, sheet) ? kWritten : kFailed;
-  }
-
-  int usage_error(const std::string& text) {
-    io_.message(text + "; usage: " + kSynopsis);
-    return kUsageError;
   }
 
   reports::Companion io_;
