@@ -1,4 +1,4 @@
-# The Windows program stands alone: it imports only DLLs that every Windows
+# A Windows program stands alone: it imports only DLLs that every Windows
 # has, none of the compiler's (libstdc++, libgcc, libwinpthread).
 
 execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM} OUTPUT_VARIABLE headers
