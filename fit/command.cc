@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -99,6 +100,36 @@ std::string fixed(double value, int decimals) {
   if (shown.starts_with('-') && shown.find_first_not_of("-0.") == std::string_view::npos)
     shown.remove_prefix(1);
   return std::string(shown);
+}
+
+// Ascending numbers after `lead`, runs of three or more as ranges, in lines
+// of at most kLineWidth characters, the later ones indented by two spaces; a
+// line end after each.
+//   "missing holes: ", {3, 5, 6, 9, 10, 11, 12} -> "missing holes: 3, 5, 6, 9-12"
+std::string numbers_lines(std::string_view lead, std::span<const int> numbers) {
+  constexpr std::size_t kLineWidth = 79;
+  std::string text(lead);
+  std::size_t line_length = lead.size();
+  for (std::size_t i = 0; i < numbers.size();) {
+    std::size_t last = i;
+    while (last + 1 < numbers.size() && numbers[last + 1] == numbers[last] + 1) ++last;
+    if (last - i < 2) last = i;
+    std::string item = std::to_string(numbers[i]);
+    if (last != i) item += "-" + std::to_string(numbers[last]);
+    if (last + 1 < numbers.size()) item += ",";
+    if (i != 0 && line_length + 1 + item.size() > kLineWidth) {
+      text += "\n ";
+      line_length = 1;
+    }
+    if (i != 0) {
+      text += ' ';
+      ++line_length;
+    }
+    text += item;
+    line_length += item.size();
+    i = last + 1;
+  }
+  return text + "\n";
 }
 
 // A plain decimal number ("6.35", ".5", "12"), not below zero; nothing else.
@@ -271,12 +302,8 @@ class Command {
         "tolerance: " + fixed(tolerance, 6) + unit + ", " + tolerance_source + "\n";
     summary +=
         "chance that holes at random fit as well: " + chance_text(pattern.chance) + "\n";
-    if (!pattern.missing.empty()) {
-      summary += "missing holes:";
-      for (std::size_t i = 0; i < pattern.missing.size(); ++i)
-        summary += (i == 0 ? " " : ", ") + std::to_string(pattern.missing[i]);
-      summary += "\n";
-    }
+    if (!pattern.missing.empty())
+      summary += numbers_lines("missing holes: ", pattern.missing);
     if (warning.empty())
       summary += "pattern confirmed: " + std::to_string(pattern.holes) +
                  " equally spaced holes within the tolerance\n";

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -276,6 +277,57 @@ TEST_F(FitCommandTest, ASubsetWithCoarseScatterIsNotConfirmed) {
   EXPECT_NE(out_.find("\nholes: 12\n"), std::string::npos) << out_;
   EXPECT_NE(out_.find("\nmissing holes: 3, 5, 6, 9, 11, 12\n"), std::string::npos)
       << out_;
+}
+
+// Many missing holes: runs of three or more as ranges, on lines that a
+// terminal shows whole, which read back give every missing hole.
+TEST_F(FitCommandTest, ManyMissingHolesAreListedAsRangesOnShortLines) {
+  const int kHoles = 360;
+  std::vector<int> measured, expected;
+  for (int place = 0; place < kHoles; ++place) {
+    const bool present = place < 10 || (place % 2 == 0 && !(place >= 100 && place < 110));
+    (present ? measured : expected).push_back(place + 1);
+  }
+  for (int& number : measured) --number;
+  std::string input;
+  for (const Measured& point :
+       testing_support::pattern_points({.holes = kHoles, .radius = 500}, measured)) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%.4f %.4f\n", point.x, point.y);
+    input += line;
+  }
+  ASSERT_EQ(run({"--holes", "360"}, input), kConfirmed) << out_;
+  const std::size_t begin = out_.find("\nmissing holes: ");
+  ASSERT_NE(begin, std::string::npos) << out_;
+  const std::size_t end = out_.find("\npattern confirmed", begin);
+  ASSERT_NE(end, std::string::npos) << out_;
+  const std::string listed = out_.substr(begin + 1, end - begin - 1);
+  EXPECT_TRUE(listed.starts_with("missing holes: 12, 14, ")) << listed;
+  EXPECT_NE(listed.find(" 98, 100-110, 112,"), std::string::npos) << listed;
+
+  std::vector<int> read_back;
+  std::size_t line_start = 0;
+  int lines = 0;
+  while (line_start <= listed.size()) {
+    std::size_t line_end = listed.find('\n', line_start);
+    if (line_end == std::string::npos) line_end = listed.size();
+    const std::string line = listed.substr(line_start, line_end - line_start);
+    EXPECT_LE(line.size(), 79u) << line;
+    EXPECT_TRUE(lines == 0 || line.starts_with("  ")) << line;
+    ++lines;
+    const char* at = line.c_str() + (lines == 1 ? std::strlen("missing holes: ") : 0);
+    while (*at != '\0') {
+      char* after = nullptr;
+      const long first = std::strtol(at, &after, 10);
+      long last = first;
+      if (*after == '-') last = std::strtol(after + 1, &after, 10);
+      for (long n = first; n <= last; ++n) read_back.push_back(static_cast<int>(n));
+      at = after + (*after == ',' ? 1 : 0);
+    }
+    line_start = line_end + 1;
+  }
+  EXPECT_GT(lines, 5);
+  EXPECT_EQ(read_back, expected);
 }
 
 TEST_F(FitCommandTest, ReadsFilesAndStandardInputAlike) {
