@@ -115,7 +115,10 @@ std::string numbers_lines(std::string_view lead, std::span<const int> numbers) {
     while (last + 1 < numbers.size() && numbers[last + 1] == numbers[last] + 1) ++last;
     if (last - i < 2) last = i;
     std::string item = std::to_string(numbers[i]);
-    if (last != i) item += "-" + std::to_string(numbers[last]);
+    if (last != i) {
+      item += '-';
+      item += std::to_string(numbers[last]);
+    }
     if (last + 1 < numbers.size()) item += ",";
     if (i != 0 && line_length + 1 + item.size() > kLineWidth) {
       text += "\n ";
