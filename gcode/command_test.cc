@@ -220,16 +220,11 @@ TEST_F(GcodeCommandTest, AReportThatCannotBeDrilledLeavesNoProgram) {
     SCOPED_TRACE(c.what);
     fs::remove_all(calc::kReportName);
     if (c.exists) write_file(calc::kReportName, c.text);
-    // A program from before stays as it was.
-    write_file("KESTRAMO.NGC", "before");
-    EXPECT_EQ(run({"--unit", "mm", "--depth", "-1", "--feed", "1"}), kFailed);
-    EXPECT_EQ(err_, c.message);
-    EXPECT_EQ(out_, "");
-    EXPECT_EQ(read_file("KESTRAMO.NGC"), "before");
-    EXPECT_EQ(run({"--unit", "mm", "--depth", "-1", "--feed", "1", "KESTRAMO.DAT", "-"}),
-              kFailed);
-    EXPECT_EQ(out_, "");
-    EXPECT_EQ(files().size(), c.exists ? 2u : 1u);
+    expect_refused({"--unit", "mm", "--depth", "-1", "--feed", "1"}, "KESTRAMO.NGC",
+                   c.message);
+    expect_refused({"--unit", "mm", "--depth", "-1", "--feed", "1", "KESTRAMO.DAT", "-"},
+                   "KESTRAMO.NGC", c.message);
+    EXPECT_EQ(files().size(), c.exists ? 1u : 0u);
   }
 }
 

@@ -160,14 +160,8 @@ TEST_F(CommandTest, AReportThatIsNotOneLeavesNoDrawing) {
     EXPECT_EQ(run({}), kFailed);
     EXPECT_EQ(err_, c.message);
     EXPECT_EQ(out_, "");
-    EXPECT_FALSE(fs::exists("KESTRAMO.SVG"));
     EXPECT_EQ(files().size(), c.report == nullptr ? 0u : 1u);
-
-    // A drawing from before stays as it was.
-    write_file("KESTRAMO.SVG", "before");
-    EXPECT_EQ(run({}), kFailed);
-    EXPECT_EQ(read_file("KESTRAMO.SVG"), "before");
-    fs::remove("KESTRAMO.SVG");
+    expect_refused({}, "KESTRAMO.SVG", c.message);
   }
 }
 

@@ -177,15 +177,9 @@ TEST_F(SetupCommandTest, AReportThatCannotBeSetUpLeavesNoSheet) {
     SCOPED_TRACE(c.what);
     fs::remove_all(calc::kReportName);
     if (c.exists) write_file(calc::kReportName, c.text);
-    // A sheet from before stays as it was.
-    write_file("KESTRAMO.TXT", "before");
-    EXPECT_EQ(run({"--rotary", "40", "--plates", "15"}), kFailed);
-    EXPECT_EQ(err_, c.message);
-    EXPECT_EQ(out_, "");
-    EXPECT_EQ(read_file("KESTRAMO.TXT"), "before");
-    EXPECT_EQ(run({"KESTRAMO.DAT", "-"}), kFailed);
-    EXPECT_EQ(out_, "");
-    EXPECT_EQ(files().size(), c.exists ? 2u : 1u);
+    expect_refused({"--rotary", "40", "--plates", "15"}, "KESTRAMO.TXT", c.message);
+    expect_refused({"KESTRAMO.DAT", "-"}, "KESTRAMO.TXT", c.message);
+    EXPECT_EQ(files().size(), c.exists ? 1u : 0u);
   }
 }
 

@@ -1,4 +1,4 @@
-// The fixture of a companion program's command tests (plot/, gcode/): one
+// The fixture of a companion program's command tests (plot/, gcode/, setup/, fit/): one
 // run of the command in a scratch directory of the test's own, its standard
 // streams in files.
 //
@@ -9,6 +9,9 @@
 //   run({"--unit", "mm"})            -> the status; out_ and err_ what it wrote
 //   run({"-"}, report_text(...))     -> the report on standard input
 //   files()                          -> {"KESTRAMO.DAT", "KESTRAMO.SVG"}
+//   expect_refused({}, "KESTRAMO.SVG", "boltcircle-plot: KESTRAMO.DAT: ...\n")
+//                                    -> status 1, that message, and the
+//                                       earlier KESTRAMO.SVG as it was
 
 #ifndef TESTING_COMMAND_TEST_H_
 #define TESTING_COMMAND_TEST_H_
@@ -20,6 +23,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "report/companion.h"
@@ -27,6 +31,14 @@
 #include "testing/scratch_dir.h"
 
 namespace test_support {
+
+// Writes `text` to `path` as it is.
+inline void write_file(const std::filesystem::path& path, const std::string& text) {
+  std::FILE* file = std::fopen(path.string().c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::fclose(file);
+}
 
 class CommandTest : public ::testing::Test {
  protected:
@@ -55,6 +67,19 @@ class CommandTest : public ::testing::Test {
     return status;
   }
 
+  // A run that must fail and keep what was there: `args` give status 1,
+  // `message` on standard error and nothing on standard output, and an
+  // earlier product at `product` stays as it was.
+  void expect_refused(std::vector<const char*> args, const std::string& product,
+                      const std::string& message) {
+    write_file(product, "before");
+    EXPECT_EQ(run(std::move(args)), reports::kFailed);
+    EXPECT_EQ(err_, message);
+    EXPECT_EQ(out_, "");
+    EXPECT_EQ(read_file(product), "before");
+    std::filesystem::remove(product);
+  }
+
   // The names in the scratch directory, sorted.
   std::vector<std::string> files() const {
     std::vector<std::string> names;
@@ -72,14 +97,6 @@ class CommandTest : public ::testing::Test {
   Command command_;
   std::filesystem::path previous_;
 };
-
-// Writes `text` to `path` as it is.
-inline void write_file(const std::filesystem::path& path, const std::string& text) {
-  std::FILE* file = std::fopen(path.string().c_str(), "wb");
-  ASSERT_NE(file, nullptr);
-  std::fwrite(text.data(), 1, text.size(), file);
-  std::fclose(file);
-}
 
 }  // namespace test_support
 
