@@ -207,6 +207,96 @@ def run_seeds():
         write("run", name, data)
 
 
+def report(holes=5, radius=1.0, diameter=0.5, offset=0.0, x=0.0, y=0.0, end="\r\n"):
+    """A report as the calculator lays it out; the digits need only look right."""
+    step = 360.0 / holes if holes > 0 else 0.0
+    chord = 2 * radius * math.sin(math.radians(step) / 2) if holes > 1 else 0.0
+    lines = [
+        "Kestramond specification:",
+        f"Radius of bolt circle = {radius:.4f}",
+        f"Bolt hole diameter = {diameter:.4f}",
+        f"Spacing between hole edges = {chord - diameter:.4f}",
+        f"Angular offset of first hole = {offset:.4f} deg",
+        f"X offset of bolt circle center = {x:.4f}",
+        f"Y offset of bolt circle center = {y:.4f}",
+        "",
+        "HOLE       ANGLE     X-COORD     Y-COORD",
+        "",
+    ]
+    for i in range(max(holes, 0)):
+        angle = offset + i * step
+        lines.append(f"{i + 1:4d}  {angle:10.4f}"
+                     f"  {x + radius * math.cos(math.radians(angle)):10.4f}"
+                     f"  {y + radius * math.sin(math.radians(angle)):10.4f}")
+    return "".join(line + end for line in lines).encode()
+
+
+def companions_seeds():
+    good = report()
+    cases = {
+        "empty": b"",
+        "defaults": good,
+        "lf": report(end="\n"),
+        "one_hole": report(holes=1, radius=2, offset=370),
+        "no_holes": report(holes=0),
+        "eight_off_centre": report(holes=8, radius=50, offset=22.5, x=10, y=-20),
+        "overlap": report(holes=6, radius=1, diameter=2),
+        "negative_offset": report(holes=7, radius=3, offset=-400),
+        "huge": report(holes=3, radius=1e300, x=-1e300),
+        "beyond_machines": report(holes=2, radius=5, y=-1e7),
+        "table_full": report(holes=100, radius=200),
+        "table_left_out": report(holes=101, radius=200),
+        "truncated": good[:-30],
+        "no_last_line_end": good[:-1],
+        "rows_out_of_order": good.replace(b"\n   3 ", b"\n   4 "),
+        "bare_cr": good.replace(b"\r\n", b"\r"),
+        "short_number": good.replace(b"0.6756", b"0.67"),
+        "binary": b"\x7fELF\x02\x01\x01\x00\x00\n",
+    }
+    for name, data in cases.items():
+        write("companions", name, data)
+
+
+def holes_text(points, decimals=4, end="\n"):
+    return "".join(f"{px:.{decimals}f} {py:.{decimals}f}{end}" for px, py in points).encode()
+
+
+def circle_points(holes, radius, offset=0.0, x=0.0, y=0.0, places=None):
+    places = range(holes) if places is None else places
+    return [(x + radius * math.cos(math.radians(offset + 360.0 * p / holes)),
+             y + radius * math.sin(math.radians(offset + 360.0 * p / holes))) for p in places]
+
+
+def fit_seeds():
+    rng = random.Random(22)
+    scattered = [(px + rng.gauss(0, 0.002), py + rng.gauss(0, 0.002))
+                 for px, py in circle_points(12, 40, 15, 3, -7)]
+    cases = {
+        "empty": b"",
+        "six": holes_text(circle_points(6, 50, 10, 100, 200)),
+        "two_missing": holes_text(circle_points(8, 25, 0, -5, 5, [0, 1, 2, 4, 5, 7])),
+        "three": holes_text(circle_points(5, 10, places=[0, 1, 3])),
+        "collinear": b"0 0\n1 1\n2 2\n",
+        "coincident": b"1 1\n1 1\n1 1\n2 0\n",
+        "comments_and_blanks": b"# flange 4711\n\n" + holes_text(circle_points(4, 2)) +
+                               b"  # end\n",
+        "crlf": holes_text(circle_points(5, 3), end="\r\n"),
+        "scatter": holes_text(scattered),
+        "rectangle": b"0 0\n4 0\n4 2\n0 2\n",
+        "whole_numbers": b"1 0\n0 1\n-1 0\n0 -1\n",
+        "bad_line": b"1.0 0.0\n0.0 1.0\nx y\n",
+        "exponent": b"1e1 0\n0 1\n-1 0\n",
+        "many_decimals": b"1.0000000000001 0\n0 1\n-1 0\n",
+        "too_large": b"1000000 0\n0 1\n-1 0\n",
+        "forty": holes_text(circle_points(40, 300, 4.5)),
+        "uneven": holes_text(circle_points(360, 20, places=[0, 10, 25, 70, 200])),
+    }
+    for name, data in cases.items():
+        write("fit", name, data)
+
+
 printer_seeds()
 prompt_seeds()
 run_seeds()
+companions_seeds()
+fit_seeds()
