@@ -47,7 +47,7 @@ Outcome run(Command command, std::vector<const char*> args, std::string_view rep
   std::FILE* err = test_support::scratch_file();
   if (in == nullptr || out == nullptr || err == nullptr)
     fuzz::fail("scratch files can be made");
-  std::fwrite(report.data(), 1, report.size(), in);
+  if (!report.empty()) std::fwrite(report.data(), 1, report.size(), in);
   std::rewind(in);
   Outcome outcome;
   outcome.status = command(args, {in, out, err});

@@ -51,7 +51,7 @@ Outcome run(std::vector<const char*> args, std::string_view input) {
   std::FILE* err = test_support::scratch_file();
   if (in == nullptr || out == nullptr || err == nullptr)
     fuzz::fail("scratch files can be made");
-  std::fwrite(input.data(), 1, input.size(), in);
+  if (!input.empty()) std::fwrite(input.data(), 1, input.size(), in);
   std::rewind(in);
   Outcome outcome;
   outcome.status = fit::run_command(args, {in, out, err});
