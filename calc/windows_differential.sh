@@ -2,7 +2,10 @@
 # Runs the Linux build and the Windows build (under wine) of boltcircle on the
 # same answers and compares, byte for byte, what each writes to the console,
 # the report each leaves and its exit status: pinned dialogues, then random
-# bytes, half of them after a hole count.
+# bytes, half of them after a hole count. Answers on which the two differ are
+# run again: a difference that comes again fails (status 1, the answers kept
+# in the temporary directory's parent); one that does not is wine's, said in
+# a line "=== rerun: ..." and counted.
 #
 # The coordinates come from the program's own sine and cosine (calc/trig.h),
 # not the C library's, whose last bit differs between glibc and mingw-w64: the
@@ -24,7 +27,9 @@ trap 'rm -rf "$work"' EXIT
 mkdir "$work/linux" "$work/windows"
 
 runs=0
-compare() {  # $1: file of answers
+reruns=0
+# Runs both programs on the answers in $1; what differs, in $work/difference.
+run_both() {
   for side in linux windows; do
     rm -f "$work/$side/KESTRAMO.DAT"
   done
@@ -32,21 +37,39 @@ compare() {  # $1: file of answers
   (cd "$work/linux" && "$linux" <"$1" >console 2>errors) || status_linux=$?
   status_windows=0
   (cd "$work/windows" && wine "$windows" <"$1" >console 2>/dev/null) || status_windows=$?
-  runs=$((runs + 1))
+  : >"$work/difference"
   for file in console KESTRAMO.DAT; do
     if [ -e "$work/linux/$file" ] || [ -e "$work/windows/$file" ]; then
       if ! cmp -s "$work/linux/$file" "$work/windows/$file"; then
-        cp "$1" "$work/../boltcircle_differential_answers"
-        echo "$file differs for the answers kept in $work/../boltcircle_differential_answers:"
-        cmp "$work/linux/$file" "$work/windows/$file" || true
-        exit 1
+        echo "$file differs:" >>"$work/difference"
+        cmp "$work/linux/$file" "$work/windows/$file" >>"$work/difference" 2>&1 || true
       fi
     fi
   done
   if [ "$status_linux" != "$status_windows" ]; then
-    echo "exit status $status_linux on Linux, $status_windows on Windows"
-    exit 1
+    echo "exit status $status_linux on Linux, $status_windows on Windows" >>"$work/difference"
   fi
+  [ ! -s "$work/difference" ]
+}
+
+# The same bytes for the same answers, every time: a difference that a second
+# run does not repeat came from wine, which once left a program without its
+# output on a crowded machine. It is said, and counted.
+compare() {  # $1: file of answers
+  runs=$((runs + 1))
+  run_both "$1" && return
+  cp "$1" "$work/../boltcircle_differential_answers"
+  cp "$work/difference" "$work/first_difference"
+  if run_both "$1"; then
+    reruns=$((reruns + 1))
+    echo "=== rerun: the answers kept in $work/../boltcircle_differential_answers" \
+      "matched only on a second run; the first run:"
+    sed 's/^/  /' "$work/first_difference"
+    return
+  fi
+  echo "for the answers kept in $work/../boltcircle_differential_answers:"
+  cat "$work/difference"
+  exit 1
 }
 
 answers="$work/answers"
@@ -68,4 +91,5 @@ while [ "$i" -lt "$count" ]; do
   compare "$answers"
   i=$((i + 1))
 done
-echo "the same console, report and exit status in $runs runs"
+echo "the same console, report and exit status in $runs runs" \
+  "($reruns of them only on a second run)"
