@@ -20,12 +20,12 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/companion_run.h"
 #include "fuzz/fuzz_input.h"
 #include "gcode/command.h"
 #include "plot/command.h"
 #include "report/companion.h"
 #include "setup/command.h"
-#include "testing/files.h"
 
 namespace {
 
@@ -33,31 +33,7 @@ using fuzz::check;
 using fuzz::ends_with;
 using fuzz::starts_with;
 
-using Command = int (*)(std::span<const char* const>, const reports::Streams&);
-
-struct Outcome {
-  int status = 0;
-  std::string out;
-  std::string err;
-};
-
-Outcome run(Command command, std::vector<const char*> args, std::string_view report) {
-  std::FILE* in = test_support::scratch_file();
-  std::FILE* out = test_support::scratch_file();
-  std::FILE* err = test_support::scratch_file();
-  if (in == nullptr || out == nullptr || err == nullptr)
-    fuzz::fail("scratch files can be made");
-  if (!report.empty()) std::fwrite(report.data(), 1, report.size(), in);
-  std::rewind(in);
-  Outcome outcome;
-  outcome.status = command(args, {in, out, err});
-  outcome.out = test_support::read_back(out);
-  outcome.err = test_support::read_back(err);
-  std::fclose(in);
-  std::fclose(out);
-  std::fclose(err);
-  return outcome;
-}
+using Outcome = fuzz::CompanionOutcome;
 
 // What a refusal says after "PROGRAM: standard input: ", checked to be one
 // line with nothing on standard output.
@@ -76,14 +52,15 @@ std::string refusal(const Outcome& outcome, std::string_view program) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view report(reinterpret_cast<const char*>(data), size);
 
-  const Outcome svg = run(plot::run_command, {"-"}, report);
-  const Outcome dxf = run(plot::run_command, {"--format", "dxf", "-"}, report);
-  const Outcome program =
-      run(gcode::run_command, {"--unit", "mm", "--depth", "-5", "--feed", "100", "-"},
-          report);
-  const Outcome sheet =
-      run(setup::run_command, {"--rotary", "40", "--plates", "15,16,17,18,19,20", "-"},
-          report);
+  const Outcome svg = fuzz::run_companion(plot::run_command, {"-"}, report);
+  const Outcome dxf =
+      fuzz::run_companion(plot::run_command, {"--format", "dxf", "-"}, report);
+  const Outcome program = fuzz::run_companion(
+      gcode::run_command, {"--unit", "mm", "--depth", "-5", "--feed", "100", "-"},
+      report);
+  const Outcome sheet = fuzz::run_companion(
+      setup::run_command, {"--rotary", "40", "--plates", "15,16,17,18,19,20", "-"},
+      report);
   for (const Outcome* outcome : {&svg, &dxf, &program, &sheet})
     check(outcome->status == 0 || outcome->status == 1, "the status is 0 or 1",
           outcome->err);

@@ -24,14 +24,15 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "calc/geometry.h"
 #include "fit/command.h"
 #include "fit/measurements.h"
+#include "fuzz/companion_run.h"
 #include "fuzz/fuzz_input.h"
 #include "report/companion.h"
-#include "testing/files.h"
 
 namespace {
 
@@ -39,28 +40,10 @@ using fuzz::check;
 using fuzz::ends_with;
 using fuzz::starts_with;
 
-struct Outcome {
-  int status = 0;
-  std::string out;
-  std::string err;
-};
+using Outcome = fuzz::CompanionOutcome;
 
 Outcome run(std::vector<const char*> args, std::string_view input) {
-  std::FILE* in = test_support::scratch_file();
-  std::FILE* out = test_support::scratch_file();
-  std::FILE* err = test_support::scratch_file();
-  if (in == nullptr || out == nullptr || err == nullptr)
-    fuzz::fail("scratch files can be made");
-  if (!input.empty()) std::fwrite(input.data(), 1, input.size(), in);
-  std::rewind(in);
-  Outcome outcome;
-  outcome.status = fit::run_command(args, {in, out, err});
-  outcome.out = test_support::read_back(out);
-  outcome.err = test_support::read_back(err);
-  std::fclose(in);
-  std::fclose(out);
-  std::fclose(err);
-  return outcome;
+  return fuzz::run_companion(fit::run_command, std::move(args), input);
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
