@@ -29,8 +29,8 @@ void BM_draw_svg(benchmark::State& state) {
   const reports::Report report = parsed(report_of(static_cast<int>(state.range(0))));
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const std::optional<std::string> svg = plot::draw_svg(report, plot::Scale::kPage);
-    bytes = svg ? svg->size() : 0;
+    const plot::Drawing svg = plot::draw_svg(report, {plot::Scale::kPage});
+    bytes = svg.text.size();
     benchmark::DoNotOptimize(bytes);
   }
   state.SetComplexityN(state.range(0));
@@ -43,9 +43,8 @@ void BM_draw_dxf(benchmark::State& state) {
   const reports::Report report = parsed(report_of(static_cast<int>(state.range(0))));
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const std::optional<std::string> dxf =
-        plot::draw_dxf(report, plot::Scale::kMillimetre);
-    bytes = dxf ? dxf->size() : 0;
+    const plot::Drawing dxf = plot::draw_dxf(report, {plot::Scale::kMillimetre});
+    bytes = dxf.text.size();
     benchmark::DoNotOptimize(bytes);
   }
   state.SetComplexityN(state.range(0));
@@ -61,7 +60,7 @@ void BM_read_and_draw(benchmark::State& state) {
   for (auto _ : state) {
     reports::ReadError error;
     const std::optional<reports::Report> report = reports::read_report(text, error);
-    benchmark::DoNotOptimize(plot::draw_svg(*report, plot::Scale::kMillimetre));
+    benchmark::DoNotOptimize(plot::draw_svg(*report, {plot::Scale::kMillimetre}));
   }
   state.SetComplexityN(state.range(0));
 }

@@ -13,12 +13,17 @@ diameter (none for a diameter of 0), CENTERS a POINT per row likewise, LAYOUT
 the axes, two LINEs through the centre in a colour of their own, the bolt
 circle at the centre with the radius (none for 0), the two LINEs of the
 centre's cross, a TEXT per row with its number, all in the report's order;
-then the axes' names X and Y beyond their positive ends; the words on the scale, NOT
-TO SCALE for INSUNITS 0 and TRUE SIZE, PRINT AT 100 % for any other; and the
-table of the holes, to the right of the pattern: for each column a heading
-HOLE, X, Y and then each row's number, X and Y as the report prints them, every
-row of the report once and in its order; past MOST_TABLE_HOLES rows a line
-saying that the report has the table, and no table. $INSUNITS as given. The
+then the lines' names beyond their positive ends, X and Y where the centre
+is X0 Y0 and CL otherwise; a datum symbol at X0 Y0 (a CIRCLE and six SOLIDs)
+with its label, or a note that says where X0 Y0 lies; the words on the scale,
+NOT TO SCALE for INSUNITS 0 and TRUE SIZE, PRINT AT 100 % for any other, with
+the page it needs; and the table of the holes, to the right of the pattern:
+for each column a heading HOLE, X, Y and then each row's number, X and Y as
+the report prints them, every row of the report once and in its order, each
+TEXT starting (group 10) right of the pattern; past MOST_TABLE_HOLES rows a
+line saying that the report has the table, and no table. Every circle and
+text within $EXTMIN and $EXTMAX, and with a unit those within the paper's
+limits less a 10 mm margin. $INSUNITS as given. The
 report is read here on its own, not by the program's reader. Exits 77 when
 ezdxf cannot be imported.
 """
@@ -177,7 +182,12 @@ def main():
                 fault(f"centre {number}: {point.dxftype()} at {place}, not ({x}, {y})")
 
     layout = by_layer["LAYOUT"]
-    bolt = [e for e in layout if e.dxftype() == "CIRCLE"]
+    # The bolt circle comes before the texts, the datum symbol's circle at
+    # X0 Y0 after the hole numbers.
+    first_text = next((i for i, e in enumerate(layout) if e.dxftype() == "TEXT"), len(layout))
+    bolt = [e for e in layout[:first_text] if e.dxftype() == "CIRCLE"]
+    datum = [e for e in layout[first_text:] if e.dxftype() == "CIRCLE"]
+    solids = [e for e in layout if e.dxftype() == "SOLID"]
     lines = [e for e in layout if e.dxftype() == "LINE"]
     texts = [e for e in layout if e.dxftype() == "TEXT"]
     radius = abs(float(head["radius"]))
@@ -202,20 +212,47 @@ def main():
     numbers = words[: len(rows)]
     if numbers != [str(number) for number, _, _ in rows]:
         fault(f"hole numbers {numbers[:5]}... for {len(rows)} rows")
+    # The lines through the centre are the axes where the centre is X0 Y0,
+    # else its centre lines.
     names = texts[len(rows) : len(rows) + 2]
-    if [t.dxf.text for t in names] != ["X", "Y"]:
-        fault(f"axis names {[t.dxf.text for t in names]}")
+    at_origin = centre == (0.0, 0.0)
+    expected_names = ["X", "Y"] if at_origin else ["CL", "CL"]
+    if [t.dxf.text for t in names] != expected_names:
+        fault(f"the lines' names {[t.dxf.text for t in names]}, not {expected_names}")
     elif names[0].dxf.align_point.x <= centre[0] + radius or (
         names[1].dxf.align_point.y <= centre[1] + radius
     ):
-        fault("the axes' names are not beyond the circle")
-    note = words[len(rows) + 2 : len(rows) + 3]
-    if note != [NOT_TO_SCALE if insunits == 0 else TRUE_SIZE]:
-        fault(f"the scale's words {note} for $INSUNITS {insunits}")
-
-    table = texts[len(rows) + 3 :]
+        fault("the lines' names are not beyond the circle")
+    after = len(rows) + 2
+    # X0 Y0: a circle there with two quarters filled and its label, or a
+    # note that says where it lies.
+    if datum:
+        marked = datum[0].dxf.center
+        if len(datum) != 1 or (marked.x, marked.y) != (0.0, 0.0) or len(solids) != 6:
+            fault(f"{len(datum)} datum circles at {marked} with {len(solids)} solids")
+        if words[after : after + 1] != ["X0 Y0"]:
+            fault(f"the datum's label {words[after : after + 1]}")
+        after += 1
+    elif solids:
+        fault(f"{len(solids)} solids without the datum symbol")
+    scale_words = words[after : after + 1]
+    if scale_words != [NOT_TO_SCALE if insunits == 0 else TRUE_SIZE]:
+        fault(f"the scale's words {scale_words} for $INSUNITS {insunits}")
+    # The rest as the words say, so that the table is still read.
+    notes = [TRUE_SIZE, "Page: "] if scale_words == [TRUE_SIZE] else [NOT_TO_SCALE]
     if len(rows) > MOST_TABLE_HOLES:
-        if [t.dxf.text for t in table] != [TABLE_IN_REPORT]:
+        notes.append(TABLE_IN_REPORT)
+    if not datum:
+        notes.append("X0 Y0 lies off the drawing, ")
+    found = words[after : after + len(notes)]
+    if len(found) != len(notes) or not all(w.startswith(n) for w, n in zip(found, notes)):
+        fault(f"the notes {found}, not {notes}")
+
+    # The table: texts right-aligned at their second point, each starting at
+    # its first, as a reader that ignores the alignment places it.
+    table = texts[after + len(notes) :]
+    if len(rows) > MOST_TABLE_HOLES:
+        if table:
             fault(f"{len(table)} texts where the table is left out")
     elif rows:
         cells = [t.dxf.text for t in table]
@@ -223,22 +260,46 @@ def main():
         read_back = [t for t in triples if t != ("HOLE", "X", "Y")]
         if len(cells) % 3 or read_back != [(str(n), x, y) for n, x, y in rows]:
             fault(f"the table {read_back[:3]}... is not the report's {rows[:3]}...")
-        # Right-aligned at their alignment points: each cell begins, at a
-        # character as wide as it is high, to the right of the pattern.
+        # Right-aligned at their second points, each starting to the right of
+        # the pattern and before its second point.
         right = max(
             [centre[0] + radius]
             + [float(x) + hole_radius for _, x, _ in rows]
             + [names[0].dxf.align_point.x if names else centre[0]]
         )
         for text in table:
-            start = text.dxf.align_point.x - len(text.dxf.text) * text.dxf.height
-            if text.dxf.halign != 2 or start <= right:
+            start = text.dxf.insert.x
+            if text.dxf.halign != 2 or start <= right or start >= text.dxf.align_point.x:
                 fault(f"table cell {text.dxf.text!r} at {start}, not right of {right}")
                 break
     elif table:
         fault(f"a table of {len(table)} texts for no rows")
-    if len(bolt) + len(lines) + len(texts) != len(layout):
+    if len(bolt) + len(datum) + len(solids) + len(lines) + len(texts) != len(layout):
         fault("other entities on LAYOUT")
+
+    # Everything within the extents, and with a unit the extents on the
+    # paper, a page's margin clear of its edges.
+    low, high = doc.header.get("$EXTMIN"), doc.header.get("$EXTMAX")
+    if low is None or high is None:
+        fault("no $EXTMIN or $EXTMAX")
+    else:
+        def outside(x, y, reach=0.0):
+            slack = 1e-9 * max(1.0, abs(x), abs(y))
+            return (x - reach < low[0] - slack or x + reach > high[0] + slack
+                    or y - reach < low[1] - slack or y + reach > high[1] + slack)
+        for entity in doc.modelspace():
+            kind = entity.dxftype()
+            if kind == "CIRCLE" and outside(entity.dxf.center.x, entity.dxf.center.y, entity.dxf.radius):
+                fault(f"a circle beyond the extents at {entity.dxf.center}")
+            elif kind == "TEXT" and outside(entity.dxf.insert.x, entity.dxf.insert.y):
+                fault(f"text {entity.dxf.text!r} beyond the extents at {entity.dxf.insert}")
+        if doc.header.get("$INSUNITS") != 0:
+            paper_low, paper_high = doc.header.get("$PLIMMIN"), doc.header.get("$PLIMMAX")
+            margin = 10.0 if doc.header.get("$INSUNITS") == 4 else 10.0 / 25.4
+            if (paper_low is None or paper_high is None
+                    or low[0] < paper_low[0] + margin or low[1] < paper_low[1] + margin
+                    or high[0] > paper_high[0] - margin or high[1] > paper_high[1] - margin):
+                fault(f"the extents {low} {high} not within the paper {paper_low} {paper_high}")
 
     for text in faults[:20]:
         print(f"{path}: {text}", file=sys.stderr)

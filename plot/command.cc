@@ -6,6 +6,8 @@
 
 #include "pc/shown_text.h"
 #include "plot/dxf_drawing.h"
+#include "plot/paper.h"
+#include "plot/sheet.h"
 #include "plot/shop_notes.h"
 #include "plot/svg_drawing.h"
 #include "report/companion.h"
@@ -26,10 +28,11 @@ constexpr char kProgram[] = "boltcircle-plot";
 using reports::kStandardStream;
 
 constexpr char kSynopsis[] =
-    "boltcircle-plot [--unit mm|in] [--format svg|dxf] [REPORT [DRAWING]]";
+    "boltcircle-plot [--unit mm|in [--page NAME]] [--format svg|dxf] [REPORT [DRAWING]]";
 
 constexpr char kHelp[] =
-    "Usage: boltcircle-plot [--unit mm|in] [--format svg|dxf] [REPORT [DRAWING]]\n"
+    "Usage: boltcircle-plot [--unit mm|in [--page NAME]] [--format svg|dxf]\n"
+    "                       [REPORT [DRAWING]]\n"
     "\n"
     "Draws a boltcircle report as an SVG picture: the bolt circle, its centre,\n"
     "the angular offset and every hole, numbered, with a caption of the\n"
@@ -41,6 +44,10 @@ constexpr char kHelp[] =
     "\n"
     "  --unit mm       true to size: one report unit is one millimetre\n"
     "  --unit in       true to size: one report unit is one inch\n"
+    "  --page NAME     with --unit, lay the sheet out for the page NAME: A4,\n"
+    "                  Letter, A3, Tabloid, A2, A1 or A0, 10 mm margins; the\n"
+    "                  table goes beside the pattern, else below it, else is\n"
+    "                  left out\n"
     "  --format svg    an SVG picture (the default)\n"
     "  --format dxf    a DXF drawing (AutoCAD 2000), the default for a DRAWING\n"
     "                  whose name ends in .dxf: layer HOLES a circle per hole,\n"
@@ -51,7 +58,11 @@ constexpr char kHelp[] =
     "\n"
     "Without --unit the SVG's larger side is 180 mm and the DXF is unitless,\n"
     "and the drawing says NOT TO SCALE. Printed at 100 %, a true-size drawing\n"
-    "is a drilling template, with a scale bar in the SVG. Beside the pattern a\n"
+    "is a drilling template, with a scale bar in the SVG; it names the page it\n"
+    "is laid out for, the smallest that holds it without --page, and the SVG\n"
+    "is as large as that page. Lines through the circle's centre are labelled\n"
+    "X and Y where the centre is the work's origin, else CL (centre lines); a\n"
+    "datum symbol marks X0 Y0, or the drawing says where it lies. Beside the pattern a\n"
     "table gives each hole's X and Y, up to 100 holes. Coordinates carry the\n"
     "report's own digits.\n"
     "\n"
@@ -59,13 +70,16 @@ constexpr char kHelp[] =
     "  0  the drawing was written\n"
     "  1  the report could not be read or is not a report (the line and what\n"
     "     was expected are on standard error; no report is longer than\n"
-    "     31382937 bytes), or the drawing, or this text, could not be written\n"
+    "     31382937 bytes), the drawing does not fit the --page at 1:1 (the page\n"
+    "     it needs is named) or reaches beyond the range of numbers, or the\n"
+    "     drawing, or this text, could not be written\n"
     "  2  a wrong argument\n";
 
 constexpr reports::Usage kUsage{BOLTCIRCLE_VERSION, kSynopsis, kHelp};
 
 static_assert(kLongestReport == 31'382'937, "the usage above names the longest report");
 static_assert(kMostTableHoles == 100, "the usage above names the table's limit");
+static_assert(kPaperMarginMm == 10.0, "the usage and the messages name the margin");
 
 enum class Format { kSvg, kDxf };
 
@@ -78,15 +92,16 @@ bool names_a_dxf(std::string_view name) {
 }
 
 // The options, each its index in kOptions.
-enum OptionIndex { kUnit, kFormat };
+enum OptionIndex { kUnit, kFormat, kPage };
 constexpr reports::Option kOptions[] = {
     {.name = "--unit", .needs = "mm or in"},
     {.name = "--format", .needs = "svg or dxf"},
+    {.name = "--page", .needs = "the name of a page"},
 };
 constexpr reports::FileOperands kFiles = {2, "at most two files, REPORT and DRAWING"};
 
 struct Options {
-  Scale scale = Scale::kPage;
+  SheetRequest sheet;
   std::optional<Format> format;
   std::string report = kDefaultReport;
   std::optional<std::string> drawing;
@@ -105,9 +120,9 @@ class Command {
     if (read.files.size() > 1) options.drawing = read.files[1];
     if (const std::optional<std::string>& unit = read.values[kUnit]) {
       if (reports::same_name(*unit, "mm")) {
-        options.scale = Scale::kMillimetre;
+        options.sheet.scale = Scale::kMillimetre;
       } else if (reports::same_name(*unit, "in")) {
-        options.scale = Scale::kInch;
+        options.sheet.scale = Scale::kInch;
       } else {
         return io_.usage_error("--unit is mm or in, found \"" + pc::shown_text(*unit) +
                                "\"");
@@ -122,6 +137,15 @@ class Command {
         return io_.usage_error("--format is svg or dxf, found \"" +
                                pc::shown_text(*format) + "\"");
       }
+    }
+    if (const std::optional<std::string>& page = read.values[kPage]) {
+      options.sheet.paper = paper_named(*page);
+      if (options.sheet.paper == nullptr)
+        return io_.usage_error(std::string("--page is ") + kPaperNames + ", found \"" +
+                               pc::shown_text(*page) + "\"");
+      // Not to scale, a drawing fits any page.
+      if (options.sheet.scale == Scale::kPage)
+        return io_.usage_error("--page needs --unit mm or in");
     }
     // --format wins over the drawing's name, which otherwise chooses.
     if (!options.format)
@@ -138,18 +162,34 @@ class Command {
     const std::optional<Report> report = io_.load(options.report);
     if (!report) return kFailed;
     const bool dxf = *options.format == Format::kDxf;
-    const std::optional<std::string> drawing =
-        dxf ? draw_dxf(*report, options.scale) : draw_svg(*report, options.scale);
-    if (!drawing) {
-      io_.message(reports::Companion::shown_report(options.report) +
-                  ": the drawing reaches beyond the range of numbers");
-      return kFailed;
+    const Drawing drawing =
+        dxf ? draw_dxf(*report, options.sheet) : draw_svg(*report, options.sheet);
+    switch (drawing.fault) {
+      case Drawing::Fault::kNone:
+        break;
+      case Drawing::Fault::kBeyondRange:
+        io_.message(reports::Companion::shown_report(options.report) +
+                    ": the drawing reaches beyond the range of numbers");
+        return kFailed;
+      case Drawing::Fault::kPaperTooSmall: {
+        std::string message = reports::Companion::shown_report(options.report);
+        message.append(": the drawing does not fit ")
+            .append(options.sheet.paper->name)
+            .append(" at 1:1 with 10 mm margins; it needs ");
+        if (drawing.paper_needed)
+          message.append(drawing.paper_needed->paper->name)
+              .append(drawing.paper_needed->landscape ? " landscape" : " portrait");
+        else
+          message.append("a page larger than A0");
+        io_.message(message);
+        return kFailed;
+      }
     }
     // Checked before the rename, which would put the drawing in the report's
     // place: "boltcircle-plot plan.SVG" draws plan.SVG onto itself.
     if (io_.is_the_report(options.report, *options.drawing, dxf ? "DXF" : "SVG"))
       return kFailed;
-    return io_.write(*options.drawing, *drawing) ? kDrawn : kFailed;
+    return io_.write(*options.drawing, drawing.text) ? kDrawn : kFailed;
   }
 
   const Streams& streams_;

@@ -11,6 +11,7 @@
 
 #include "calc/run.h"
 #include "plot/dxf_drawing.h"
+#include "plot/paper.h"
 #include "plot/svg_drawing.h"
 #include "report/report_reader.h"
 #include "testing/command_test.h"
@@ -111,7 +112,8 @@ TEST_F(CommandTest, TheFormatFromTheOptionOrElseTheDrawingsName) {
     EXPECT_EQ(err_, "");
     const std::string drawn = std::string(c.drawing) == "-" ? out_ : read_file(c.drawing);
     EXPECT_EQ(drawn,
-              *(c.format == kDxf ? draw_dxf(*read, c.scale) : draw_svg(*read, c.scale)));
+              (c.format == kDxf ? draw_dxf(*read, {c.scale}) : draw_svg(*read, {c.scale}))
+                  .text);
     if (std::string(c.drawing) != "-") {
       EXPECT_EQ(out_, "");
       fs::remove(c.drawing);
@@ -121,7 +123,7 @@ TEST_F(CommandTest, TheFormatFromTheOptionOrElseTheDrawingsName) {
   }
   // A report from standard input goes to standard output in either format.
   ASSERT_EQ(run({"--format", "dxf", "-"}, report), kDrawn) << err_;
-  EXPECT_EQ(out_, *draw_dxf(*read, Scale::kPage));
+  EXPECT_EQ(out_, draw_dxf(*read, {Scale::kPage}).text);
 }
 
 // The largest drawing, as docs/drawing.md gives it: a circle of radius 1e306
@@ -140,6 +142,49 @@ TEST_F(CommandTest, TheLargestCircleDrawnAndTheFirstRefused) {
               "boltcircle-plot: KESTRAMO.DAT: the drawing reaches beyond the range of "
               "numbers\n");
     EXPECT_EQ(out_, "");
+  }
+}
+
+// On a named page in either format: drawn for that page where it fits, and
+// refused, naming the page that it needs and leaving no drawing, where it
+// does not; the page's name in any case.
+TEST_F(CommandTest, ANamedPageDrawsForItOrNamesThePageNeeded) {
+  write_file(calc::kReportName, test_support::report_text(test_support::kSession));
+  reports::ReadError error;
+  const std::optional<reports::Report> read =
+      reports::read_report(test_support::report_text(test_support::kSession), error);
+  ASSERT_TRUE(read);
+  for (const char* format : {"svg", "dxf"}) {
+    SCOPED_TRACE(format);
+    ASSERT_EQ(run({"--unit", "in", "--page", "TABLOID", "--format", format,
+                   "KESTRAMO.DAT", "plan"}),
+              kDrawn)
+        << err_;
+    const SheetRequest tabloid{Scale::kInch, paper_named("Tabloid")};
+    EXPECT_EQ(read_file("plan"), std::string(format) == "svg"
+                                     ? draw_svg(*read, tabloid).text
+                                     : draw_dxf(*read, tabloid).text);
+    fs::remove("plan");
+    // A flange of 180 mm across does not fit A4 even with the table left out.
+    write_file(
+        calc::kReportName,
+        test_support::report_text(
+            {.holes = 8, .radius = 90, .hole_diameter = 18, .angular_offset = 22.5}));
+    EXPECT_EQ(
+        run({"--unit", "mm", "--page", "a4", "--format", format, "KESTRAMO.DAT", "plan"}),
+        kFailed);
+    EXPECT_EQ(err_,
+              "boltcircle-plot: KESTRAMO.DAT: the drawing does not fit A4 at 1:1 with "
+              "10 mm margins; it needs A3 portrait\n");
+    EXPECT_FALSE(fs::exists("plan"));
+    // Past A0, no page holds it.
+    write_file(calc::kReportName, test_support::report_text(
+                                      {.holes = 4, .radius = 2000, .hole_diameter = 10}));
+    EXPECT_EQ(run({"--unit", "mm", "--page", "A0", "--format", format}), kFailed);
+    EXPECT_EQ(err_,
+              "boltcircle-plot: KESTRAMO.DAT: the drawing does not fit A0 at 1:1 with "
+              "10 mm margins; it needs a page larger than A0\n");
+    write_file(calc::kReportName, test_support::report_text(test_support::kSession));
   }
 }
 
@@ -272,9 +317,10 @@ TEST_F(CommandTest, StandardStreamsClosedAtTheStartAreNoReportAndTakeNoProduct) 
 
 TEST_F(CommandTest, HelpVersionAndUsageErrors) {
   EXPECT_EQ(run({"--help"}), kDrawn);
-  EXPECT_TRUE(
-      out_.starts_with("Usage: boltcircle-plot [--unit mm|in] [--format svg|dxf] "
-                       "[REPORT [DRAWING]]\n"));
+  EXPECT_TRUE(out_.starts_with(
+      "Usage: boltcircle-plot [--unit mm|in [--page NAME]] [--format svg|dxf]\n"
+      "                       "
+      "[REPORT [DRAWING]]\n"));
   EXPECT_NE(out_.find("Exit status:"), std::string::npos);
   EXPECT_EQ(err_, "");
   EXPECT_EQ(run({"--version"}), kDrawn);
@@ -299,12 +345,17 @@ TEST_F(CommandTest, HelpVersionAndUsageErrors) {
       {{"--format", "svg", "--format", "dxf"}, "--format given twice"},
       {{"--unit", "mm", "--unit=in"}, "--unit given twice"},
       {{"a", "b", "c"}, "at most two files, REPORT and DRAWING"},
+      {{"--unit", "mm", "--page", "A5"},
+       "--page is A4, Letter, A3, Tabloid, A2, A1 or A0, found \"A5\""},
+      {{"--unit", "mm", "--page"}, "--page needs the name of a page"},
+      {{"--page", "a4"}, "--page needs --unit mm or in"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.message);
     EXPECT_EQ(run(c.args), kUsageError);
     EXPECT_EQ(err_, std::string("boltcircle-plot: ") + c.message +
-                        "; usage: boltcircle-plot [--unit mm|in] [--format svg|dxf] "
+                        "; usage: boltcircle-plot [--unit mm|in [--page NAME]] "
+                        "[--format svg|dxf] "
                         "[REPORT [DRAWING]]\n");
     EXPECT_EQ(out_, "");
   }

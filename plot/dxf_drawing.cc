@@ -9,7 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "plot/paper.h"
 #include "plot/pattern_box.h"
+#include "plot/sheet.h"
 #include "plot/shop_notes.h"
 
 namespace plot {
@@ -29,6 +31,9 @@ constexpr double kTableCharacterWidth = 0.9;
 constexpr double kTableLineHeight = 1.5;
 constexpr std::size_t kFieldGap = 2;
 constexpr std::size_t kColumnGap = 3;
+// The triangles that fill the datum symbol's two quarters.
+constexpr int kDatumSolids = 6;
+constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 
 // The handles of the file's fixed objects; the entities take theirs from
 // kFirstEntity on, in the order they are written.
@@ -153,34 +158,60 @@ class Dxf {
   bool failed_ = false;
 };
 
+// A TEXT's place, centred (horizontal 1, vertical 2) on (x, y), which is its
+// second alignment point; the first, where a reader that ignores alignment
+// starts the text, is estimated from kEstimatedCharacterWidth.
+void centred_text(Dxf& dxf, double x, double y, double height, std::string_view text) {
+  const double half_width =
+      0.5 * kEstimatedCharacterWidth * height * static_cast<double>(text.size());
+  dxf.point(10, x - half_width, y - 0.5 * height).number(40, height).tag(1, text);
+  dxf.tag(72, "1").point(11, x, y).tag(100, "AcDbText").tag(73, "2");
+}
+
 std::string_view unsigned_text(std::string_view text) {
   return text.starts_with('-') ? text.substr(1) : text;
 }
 
 // The header, the classes and the tables.
-void write_head(Dxf& dxf, Scale scale, unsigned handle_seed, double view_x, double view_y,
-                double view_height) {
+void write_head(Dxf& dxf, Scale scale, unsigned handle_seed, const Box& extents,
+                const std::optional<PaperPlace>& page, double view_height) {
   dxf.tag(0, "SECTION").tag(2, "HEADER");
   dxf.tag(9, "$ACADVER").tag(1, "AC1015");
   dxf.tag(9, "$DWGCODEPAGE").tag(3, "ANSI_1252");
   dxf.tag(9, "$HANDSEED").handle(5, handle_seed);
-  // The paper's limits are in the drawing's unit: a reader that prints on
-  // them would otherwise take 210 by 297 inches for an inch drawing.
   switch (scale) {
     case Scale::kMillimetre:
       dxf.tag(9, "$INSUNITS").tag(70, "4").tag(9, "$MEASUREMENT").tag(70, "1");
-      dxf.tag(9, "$PLIMMIN").tag(10, "0.0").tag(20, "0.0").tag(9, "$PLIMMAX");
-      dxf.tag(10, "210.0").tag(20, "297.0");
       break;
     case Scale::kInch:
       dxf.tag(9, "$INSUNITS").tag(70, "1").tag(9, "$MEASUREMENT").tag(70, "0");
-      dxf.tag(9, "$PLIMMIN").tag(10, "0.0").tag(20, "0.0").tag(9, "$PLIMMAX");
-      dxf.tag(10, "8.5").tag(20, "11.0");
       break;
     case Scale::kPage:
       dxf.tag(9, "$INSUNITS").tag(70, "0");
       break;
   }
+  const double middle_x = (extents.min_x + extents.max_x) / 2;
+  const double middle_y = (extents.min_y + extents.max_y) / 2;
+  // With a unit, the paper about the sheet's middle, in the drawing's unit,
+  // where a reader that prints lays the drawing out: the page the sheet
+  // needs, or past A0 the sheet with the pages' margin all round.
+  if (scale != Scale::kPage) {
+    const double half_width =
+        page ? in_report_units(scale, page->width_mm()) / 2
+             : extents.width() / 2 + in_report_units(scale, kPaperMarginMm);
+    const double half_height =
+        page ? in_report_units(scale, page->height_mm()) / 2
+             : extents.height() / 2 + in_report_units(scale, kPaperMarginMm);
+    dxf.tag(9, "$PLIMMIN")
+        .number(10, middle_x - half_width)
+        .number(20, middle_y - half_height);
+    dxf.tag(9, "$PLIMMAX")
+        .number(10, middle_x + half_width)
+        .number(20, middle_y + half_height);
+  }
+  // Everything drawn, for readers that zoom to it.
+  dxf.tag(9, "$EXTMIN").point(10, extents.min_x, extents.min_y);
+  dxf.tag(9, "$EXTMAX").point(10, extents.max_x, extents.max_y);
   dxf.tag(9, "$LUNITS").tag(70, "2").tag(9, "$LUPREC").tag(70, "4");
   dxf.tag(0, "ENDSEC");
 
@@ -190,7 +221,7 @@ void write_head(Dxf& dxf, Scale scale, unsigned handle_seed, double view_x, doub
   dxf.table("VPORT", kVportTable, 1);
   dxf.record("VPORT", kActiveVport, kVportTable, "AcDbViewportTableRecord", "*Active");
   dxf.tag(10, "0.0").tag(20, "0.0").tag(11, "1.0").tag(21, "1.0");
-  dxf.number(12, view_x).number(22, view_y);
+  dxf.number(12, middle_x).number(22, middle_y);
   dxf.number(40, view_height).tag(41, "1.0");
   dxf.tag(0, "ENDTAB");
 
@@ -292,7 +323,8 @@ std::string exact_half(std::string_view number) {
   return text;
 }
 
-std::optional<std::string> draw_dxf(const Report& report, Scale scale) {
+Drawing draw_dxf(const Report& report, const SheetRequest& request) {
+  const Scale scale = request.scale;
   const std::vector<HoleRow>& holes = report.holes;
   const double radius = std::fabs(report.radius.value);
   const double hole_radius = std::fabs(report.hole_diameter.value) / 2;
@@ -339,12 +371,31 @@ std::optional<std::string> draw_dxf(const Report& report, Scale scale) {
   const double axis_end =
       std::max(view.max_x - centre_x, view.max_y - centre_y) + 0.6 * text_size;
   const double axis_name = axis_end + 0.8 * text_size;
-  view.add(centre_x, centre_y, axis_name + 0.6 * text_size);
+  const bool centre_at_origin = centre_x == 0.0 && centre_y == 0.0;
+  const std::string_view x_name = centre_at_origin ? "X" : kCentreLineName;
+  const std::string_view y_name = centre_at_origin ? "Y" : kCentreLineName;
+  view.add(centre_x, centre_y, axis_end);
+  view.add(centre_x + axis_name, centre_y,
+           0.6 * text_size + 0.5 * kEstimatedCharacterWidth * text_size *
+                                 static_cast<double>(x_name.size()));
+  view.add(centre_x, centre_y + axis_name, 0.6 * text_size);
 
-  // The table of the holes to the right of all that, under the words on the
-  // scale: the report's own text, each field right-aligned.
-  const TableShape table = table_shape(holes.size());
-  const bool table_left_out = !holes.empty() && table.columns == 0;
+  // The work's origin, marked where it lies among all that.
+  const bool origin_on_drawing = holds_origin(view);
+  const double datum_radius = 0.5 * text_size;
+  const double datum_label_size = 0.8 * text_size;
+  const double datum_label_at = 1.2 * datum_radius;
+  if (origin_on_drawing) {
+    view.add(0.0, 0.0, datum_radius);
+    view.add(datum_label_at + kEstimatedCharacterWidth * datum_label_size *
+                                  static_cast<double>(sizeof kOriginLabel - 1),
+             -datum_label_at - datum_label_size, 0.0);
+  }
+
+  // The words on the scale, the page, and the lines that stand in for what
+  // is not drawn, over the table of the holes: the report's own text, each
+  // field right-aligned.
+  TableShape table = table_shape(holes.size());
   const double table_size = kTableTextShare * text_size;
   std::size_t number_width = std::char_traits<char>::length(kTableHeading);
   std::size_t x_width = 1;
@@ -363,33 +414,67 @@ std::optional<std::string> draw_dxf(const Report& report, Scale scale) {
   const double y_right = x_right + character * static_cast<double>(kFieldGap + y_width);
   const double column_width = y_right + character * static_cast<double>(kColumnGap);
   const double line = kTableLineHeight * table_size;
-  const std::string_view note = scale == Scale::kPage ? kNotToScaleNote : kTrueSizeNote;
-  const double table_x = view.max_x + 1.5 * text_size;
-  const double table_top = view.max_y;
-  const double notes_width =
-      character *
-      static_cast<double>(std::max(
-          note.size(), table_left_out ? std::char_traits<char>::length(kTableInReport)
-                                      : std::size_t{0}));
-  const double table_width =
-      std::max(notes_width, static_cast<double>(table.columns) * column_width);
-  const double table_rows = static_cast<double>(1 + (table_left_out ? 1 : 0) +
-                                                (table.columns > 0 ? table.rows + 1 : 0));
-  view.max_x = table_x + table_width;
-  view.min_y = std::min(view.min_y, table_top - line * table_rows - table_size);
-  const double view_height = 1.1 * std::max(view.width(), view.height());
+  std::vector<std::string> notes = {scale == Scale::kPage ? kNotToScaleNote
+                                                          : kTrueSizeNote};
+  if (scale != Scale::kPage) notes.emplace_back(kLongestPageLine, ' ');
+  if (!holes.empty() && table.columns == 0) notes.emplace_back(kTableInReport);
+  if (!origin_on_drawing) notes.push_back(origin_line(view));
+
+  // The table beside the pattern, under the notes; or both below it; or the
+  // notes alone below it, saying that the table is left out.
+  struct Sheet {
+    double table_x, table_top;
+    Box extents;
+  };
+  const auto sheet_for = [&](TablePlace place) {
+    const bool table_shown = table.columns > 0 && place != TablePlace::kLeftOut;
+    const bool noted = table.columns > 0 && !table_shown;
+    std::size_t longest = noted ? sizeof kTableInReport - 1 : 0;
+    for (const std::string& note : notes) longest = std::max(longest, note.size());
+    const double width =
+        std::max(character * static_cast<double>(longest),
+                 table_shown ? static_cast<double>(table.columns) * column_width : 0.0);
+    const double rows = static_cast<double>(notes.size() + (noted ? 1 : 0) +
+                                            (table_shown ? table.rows + 1 : 0));
+    Sheet sheet{0.0, 0.0, view};
+    if (place == TablePlace::kBeside) {
+      sheet.table_x = view.max_x + 1.5 * text_size;
+      sheet.table_top = view.max_y;
+    } else {
+      sheet.table_x = view.min_x;
+      sheet.table_top = view.min_y - 0.5 * text_size;
+    }
+    sheet.extents.max_x = std::max(view.max_x, sheet.table_x + width);
+    sheet.extents.min_y =
+        std::min(view.min_y, sheet.table_top - line * rows - table_size);
+    return sheet;
+  };
+  const SheetLayout layout = lay_out(request, [&](TablePlace place) {
+    const Box extents = sheet_for(place).extents;
+    return std::pair{extents.width(), extents.height()};
+  });
+  if (!layout.fits)
+    return Drawing::refused(Drawing::Fault::kPaperTooSmall, layout.paper_needed);
+  const Sheet sheet = sheet_for(layout.table);
+  if (layout.table == TablePlace::kLeftOut && table.columns > 0) {
+    table = TableShape{};
+    notes.insert(notes.begin() + (scale == Scale::kPage ? 1 : 2), kTableInReport);
+  }
+  if (scale != Scale::kPage) notes[1] = page_line(layout.paper);
+  const Box& extents = sheet.extents;
+  const double view_height = 1.1 * std::max(extents.width(), extents.height());
 
   const bool bolt_circle = radius > 0.0;
   const bool hole_circles = hole_radius > 0.0;
   const std::size_t entities =
-      (bolt_circle ? 1 : 0) + 2 + holes.size() * ((hole_circles ? 1 : 0) + 2) + 4 + 1 +
-      (table_left_out ? 1 : 0) +
+      (bolt_circle ? 1 : 0) + 2 + holes.size() * ((hole_circles ? 1 : 0) + 2) + 4 +
+      (origin_on_drawing ? 2 + kDatumSolids : 0) + notes.size() +
       3 * (table.columns + (table.columns > 0 ? holes.size() : 0));
 
   Dxf dxf;
   dxf.reserve(6144 + 360 * holes.size() + (table.columns > 0 ? 200 * holes.size() : 0));
-  write_head(dxf, scale, kFirstEntity + static_cast<unsigned>(entities),
-             (view.min_x + view.max_x) / 2, (view.min_y + view.max_y) / 2, view_height);
+  write_head(dxf, scale, kFirstEntity + static_cast<unsigned>(entities), extents,
+             layout.paper, view_height);
 
   dxf.tag(0, "SECTION").tag(2, "ENTITIES");
   if (hole_circles) {
@@ -421,9 +506,7 @@ std::optional<std::string> draw_dxf(const Report& report, Scale scale) {
   dxf.point(10, centre_x, centre_y - cross).point(11, centre_x, centre_y + cross);
 
   // Each number beyond its hole, on the line from the centre through it;
-  // above the hole where the hole is the centre. Centred on that place
-  // (horizontal 1, vertical 2), which is both the first and the second
-  // alignment point.
+  // above the hole where the hole is the centre, centred on that place.
   char number_text[8];
   for (const HoleRow& hole : holes) {
     double dx = hole.x.value - centre_x;
@@ -446,18 +529,43 @@ std::optional<std::string> draw_dxf(const Report& report, Scale scale) {
     const auto end =
         std::to_chars(number_text, number_text + sizeof number_text, hole.number).ptr;
     dxf.entity("TEXT", "LAYOUT").tag(100, "AcDbText");
-    dxf.point(10, x, y).number(40, number_size);
-    dxf.tag(1,
-            std::string_view(number_text, static_cast<std::size_t>(end - number_text)));
-    dxf.tag(72, "1").point(11, x, y).tag(100, "AcDbText").tag(73, "2");
+    centred_text(
+        dxf, x, y, number_size,
+        std::string_view(number_text, static_cast<std::size_t>(end - number_text)));
   }
 
-  // The axes' names.
-  for (const auto& [name, x, y] : {std::tuple{"X", centre_x + axis_name, centre_y},
-                                   std::tuple{"Y", centre_x, centre_y + axis_name}}) {
+  // The lines' names: the axes' where the centre is the origin, else the
+  // centre line's, which are not the axes.
+  for (const auto& [name, x, y] : {std::tuple{x_name, centre_x + axis_name, centre_y},
+                                   std::tuple{y_name, centre_x, centre_y + axis_name}}) {
     dxf.entity("TEXT", "LAYOUT").integer(62, kAxisColourNumber).tag(100, "AcDbText");
-    dxf.point(10, x, y).number(40, text_size).tag(1, name);
-    dxf.tag(72, "1").point(11, x, y).tag(100, "AcDbText").tag(73, "2");
+    centred_text(dxf, x, y, text_size, name);
+  }
+
+  // The work's origin: a circle with the quarters towards +X +Y and -X -Y
+  // filled, each a fan of triangles, and its label at its lower right.
+  if (origin_on_drawing) {
+    dxf.entity("CIRCLE", "LAYOUT").tag(100, "AcDbCircle");
+    dxf.point(10, 0.0, 0.0).number(40, datum_radius);
+    for (const double quarter : {0.0, 180.0}) {
+      for (int i = 0; i < kDatumSolids / 2; ++i) {
+        const double from = (quarter + 90.0 * i / (kDatumSolids / 2)) * kRadiansPerDegree;
+        const double to =
+            (quarter + 90.0 * (i + 1) / (kDatumSolids / 2)) * kRadiansPerDegree;
+        const double far_x = datum_radius * std::cos(to);
+        const double far_y = datum_radius * std::sin(to);
+        dxf.entity("SOLID", "LAYOUT").tag(100, "AcDbTrace");
+        dxf.point(10, 0.0, 0.0)
+            .point(11, datum_radius * std::cos(from), datum_radius * std::sin(from))
+            .point(12, far_x, far_y)
+            .point(13, far_x, far_y);
+      }
+    }
+    dxf.entity("TEXT", "LAYOUT").tag(100, "AcDbText");
+    dxf.point(10, datum_label_at, -datum_label_at - datum_label_size)
+        .number(40, datum_label_size)
+        .tag(1, kOriginLabel)
+        .tag(100, "AcDbText");
   }
 
   // Left-aligned text at its baseline; right-aligned text ending at (x, y).
@@ -467,14 +575,16 @@ std::optional<std::string> draw_dxf(const Report& report, Scale scale) {
   };
   const auto right_text = [&](double x, double y, std::string_view text) {
     dxf.entity("TEXT", "LAYOUT").tag(100, "AcDbText");
-    dxf.point(10, x, y).number(40, table_size).tag(1, text);
+    const double start =
+        x - kEstimatedCharacterWidth * table_size * static_cast<double>(text.size());
+    dxf.point(10, start, y).number(40, table_size).tag(1, text);
     dxf.tag(72, "2").point(11, x, y).tag(100, "AcDbText");
   };
-  double baseline = table_top - table_size;
-  left_text(table_x, baseline, note);
-  if (table_left_out) {
-    baseline -= line;
-    left_text(table_x, baseline, kTableInReport);
+  const double table_x = sheet.table_x;
+  double baseline = sheet.table_top - table_size;
+  for (std::size_t i = 0; i < notes.size(); ++i) {
+    if (i > 0) baseline -= line;
+    left_text(table_x, baseline, notes[i]);
   }
   const double first_row = baseline - line;
   for (std::size_t column = 0; column < table.columns; ++column) {
@@ -508,8 +618,10 @@ std::optional<std::string> draw_dxf(const Report& report, Scale scale) {
   dxf.tag(0, "ENDSEC");
   dxf.tag(0, "EOF");
 
-  if (dxf.failed()) return std::nullopt;
-  return dxf.take();
+  if (dxf.failed()) return Drawing::refused(Drawing::Fault::kBeyondRange);
+  Drawing drawing;
+  drawing.text = dxf.take();
+  return drawing;
 }
 
 }  // namespace plot

@@ -60,7 +60,7 @@
 #include <string>
 #include <string_view>
 
-#include "plot/svg_drawing.h"
+#include "plot/sheet.h"
 #include "report/report_reader.h"
 
 namespace plot {
@@ -72,9 +72,16 @@ inline constexpr int kLayoutLayerColour = 7;   // black on paper, white on scree
 // The axes' own colour on LAYOUT.
 inline constexpr int kAxisColourNumber = 6;  // magenta
 
-// The drawing, or nothing when a computed number would reach beyond the range
-// of a double (a report of numbers near 1e308).
-std::optional<std::string> draw_dxf(const reports::Report& report, Scale scale);
+// The drawing, or its fault (sheet.h): a computed number beyond the range of
+// a double (a report of numbers near 1e308), or a page too small for it.
+Drawing draw_dxf(const reports::Report& report, const SheetRequest& request);
+
+// The width of a character in text heights, from which a TEXT's first point
+// (group 10) is estimated where it is aligned at its second (group 11): that
+// of LibreCAD's lettering for "txt", measured on its prints (within 0.05 of a
+// height over a row of the table), so that a reader that ignores group 11
+// starts the text where LibreCAD does.
+inline constexpr double kEstimatedCharacterWidth = 0.7;
 
 // Half of a report number's magnitude, exactly, without trailing zeros but
 // with at least one decimal:

@@ -35,9 +35,9 @@ Report read(const calc::BoltCircle& circle) {
 }
 
 std::string draw(const Report& report, Scale scale = Scale::kPage) {
-  std::optional<std::string> dxf = draw_dxf(report, scale);
+  Drawing dxf = draw_dxf(report, {scale});
   EXPECT_TRUE(dxf);
-  return dxf.value_or("");
+  return dxf.text;
 }
 
 std::vector<DxfGroup> groups_of(const std::string& dxf) {
@@ -109,6 +109,8 @@ void expect_true_to_the_report(const Report& report, const std::string& dxf) {
   std::size_t lines = 0;
   std::size_t axes = 0;
   std::size_t numbers = 0;
+  std::size_t datums = 0;
+  std::size_t solids = 0;
   for (const DxfObject& entity : layers["LAYOUT"]) {
     if (entity.type == "LINE" && entity.value(62) == std::to_string(kAxisColourNumber)) {
       // Through the centre, along X and then Y, past the circle both ways.
@@ -129,6 +131,16 @@ void expect_true_to_the_report(const Report& report, const std::string& dxf) {
         EXPECT_GT(y2 - y1, 2 * radius);
       }
       ++axes;
+    } else if (entity.type == "CIRCLE" && entity.value(10) == "0.0" &&
+               entity.value(20) == "0.0") {
+      // The datum symbol at X0 Y0.
+      ++datums;
+    } else if (entity.type == "SOLID") {
+      // Its filled quarters: triangles from X0 Y0.
+      ++solids;
+      EXPECT_EQ(entity.value(10), "0.0");
+      EXPECT_EQ(entity.value(20), "0.0");
+      EXPECT_EQ(entity.value(12), entity.value(13));
     } else if (entity.type == "CIRCLE") {
       ++bolt_circles;
       EXPECT_EQ(entity.value(10), report.x_offset.text);
@@ -155,9 +167,16 @@ void expect_true_to_the_report(const Report& report, const std::string& dxf) {
       EXPECT_EQ(entity.count(100), 3u);  // AcDbEntity, AcDbText and AcDbText again
       EXPECT_EQ(entity.value(72), "1");
       EXPECT_EQ(entity.value(73), "2");
-      EXPECT_EQ(entity.value(10), entity.value(11));
-      EXPECT_EQ(entity.value(20), entity.value(21));
-      EXPECT_GT(number(entity.value(40)), 0.0);
+      // The first point, for readers that ignore the alignment, where the
+      // text starts at the stated character width.
+      const double height = number(entity.value(40));
+      EXPECT_GT(height, 0.0);
+      const double half_width = 0.5 * kEstimatedCharacterWidth * height *
+                                static_cast<double>(entity.value(1).size());
+      EXPECT_NEAR(number(entity.value(10)), number(entity.value(11)) - half_width,
+                  1e-8 * std::max(1.0, std::fabs(number(entity.value(11)))));
+      EXPECT_NEAR(number(entity.value(20)), number(entity.value(21)) - height / 2,
+                  1e-8 * std::max(1.0, std::fabs(number(entity.value(21)))));
       // Beyond the hole, away from the centre (above it, where it is the
       // centre): farther from the hole's centre than its edge.
       const double x = number(entity.value(11));
@@ -179,6 +198,18 @@ void expect_true_to_the_report(const Report& report, const std::string& dxf) {
   EXPECT_EQ(lines, 2u);
   EXPECT_EQ(axes, 2u);
   EXPECT_EQ(numbers, report.holes.size());
+  // X0 Y0 marked where it lies within the circle, and not where it lies far
+  // beyond the pattern; its two quarters filled with three triangles each.
+  const double origin_from_centre = std::hypot(centre_x, centre_y);
+  const double pattern = std::fabs(report.radius.value) + hole_radius;
+  if (origin_from_centre <= std::fabs(report.radius.value)) {
+    EXPECT_EQ(datums, 1u);
+  }
+  if (origin_from_centre > 10 * pattern + 1) {
+    EXPECT_EQ(datums, 0u);
+  }
+  EXPECT_LE(datums, 1u);
+  EXPECT_EQ(solids, 6 * datums);
 }
 
 // The texts on LAYOUT after the hole numbers, with their place and alignment.
@@ -306,12 +337,12 @@ TEST(DxfDrawingTest, TheUnitFromTheScale) {
     Scale scale;
     const char* insunits;
     const char* measurement;  // nullptr: none
-    const char* paper_width;
-    const char* paper_height;
+    double paper_width;       // in the drawing's unit
+    double paper_height;
   } kCases[] = {
-      {Scale::kMillimetre, "4", "1", "210.0", "297.0"},
-      {Scale::kInch, "1", "0", "8.5", "11.0"},
-      {Scale::kPage, "0", nullptr, nullptr, nullptr},
+      {Scale::kMillimetre, "4", "1", 210.0, 297.0},          // A4 portrait
+      {Scale::kInch, "1", "0", 420.0 / 25.4, 297.0 / 25.4},  // A3 landscape
+      {Scale::kPage, "0", nullptr, 0, 0},
   };
   const Report report = read(test_support::kSession);
   for (const auto& c : kCases) {
@@ -325,14 +356,28 @@ TEST(DxfDrawingTest, TheUnitFromTheScale) {
     if (c.measurement == nullptr) {
       EXPECT_EQ(header.count("$MEASUREMENT"), 0u);
       EXPECT_EQ(header.count("$PLIMMAX"), 0u);
+      EXPECT_EQ(header["$EXTMIN"].size(), 3u);
       continue;
     }
     EXPECT_EQ(header["$MEASUREMENT"][0].value, c.measurement);
+    // The page the sheet needs about everything drawn, which the extents hold.
+    ASSERT_EQ(header["$PLIMMIN"].size(), 2u);
     ASSERT_EQ(header["$PLIMMAX"].size(), 2u);
     EXPECT_EQ(header["$PLIMMAX"][0].code, 10);
-    EXPECT_EQ(header["$PLIMMAX"][0].value, c.paper_width);
     EXPECT_EQ(header["$PLIMMAX"][1].code, 20);
-    EXPECT_EQ(header["$PLIMMAX"][1].value, c.paper_height);
+    const double paper_min_x = number(header["$PLIMMIN"][0].value);
+    const double paper_min_y = number(header["$PLIMMIN"][1].value);
+    const double paper_max_x = number(header["$PLIMMAX"][0].value);
+    const double paper_max_y = number(header["$PLIMMAX"][1].value);
+    EXPECT_NEAR(paper_max_x - paper_min_x, c.paper_width, 1e-8);
+    EXPECT_NEAR(paper_max_y - paper_min_y, c.paper_height, 1e-8);
+    ASSERT_EQ(header["$EXTMIN"].size(), 3u);
+    ASSERT_EQ(header["$EXTMAX"].size(), 3u);
+    const double margin = c.scale == Scale::kInch ? 10 / 25.4 : 10;
+    EXPECT_GE(number(header["$EXTMIN"][0].value), paper_min_x + margin);
+    EXPECT_GE(number(header["$EXTMIN"][1].value), paper_min_y + margin);
+    EXPECT_LE(number(header["$EXTMAX"][0].value), paper_max_x - margin);
+    EXPECT_LE(number(header["$EXTMAX"][1].value), paper_max_y - margin);
   }
 }
 
@@ -413,7 +458,8 @@ TEST(DxfDrawingTest, TheViewHoldsTheCircleAndTheNumbers) {
     EXPECT_LT(std::fabs(number(entity.value(aligned ? 21 : 20)) - view_y), height / 2)
         << entity.value(1);
   }
-  EXPECT_EQ(texts, 8u + 3u + 3u * 9u);
+  // The numbers, the names, the datum's label, the note and the table.
+  EXPECT_EQ(texts, 8u + 2u + 1u + 1u + 3u * 9u);
   EXPECT_LT(std::fabs(view_x - -1.0) + 2.5, height / 2);
   EXPECT_LT(std::fabs(view_y) + 2.5, height / 2);
   EXPECT_LT(height, 2 * 2.5 * 4);
@@ -465,42 +511,53 @@ TEST(DxfDrawingTest, TheAxesTheScaleAndTheTableAfterTheNumbers) {
       EXPECT_EQ(dxf.find(kTrueSizeNote) != std::string::npos, s.scale != Scale::kPage);
       const std::vector<Text> texts = texts_after_the_numbers(report, dxf);
       ASSERT_GE(texts.size(), 3u);
-      // The axes' names beyond the circle, in the axes' colour.
+      // The lines' names beyond the circle, in the axes' colour: X and Y
+      // where the centre is the origin, else the centre lines'.
       const std::string axis_colour = std::to_string(kAxisColourNumber);
-      EXPECT_EQ(texts[0].text, "X");
+      const bool at_origin = centre_x == 0.0 && centre_y == 0.0;
+      EXPECT_EQ(texts[0].text, at_origin ? "X" : kCentreLineName);
       EXPECT_GT(texts[0].x, centre_x + radius);
       EXPECT_EQ(texts[0].y, centre_y);
-      EXPECT_EQ(texts[1].text, "Y");
+      EXPECT_EQ(texts[1].text, at_origin ? "Y" : kCentreLineName);
       EXPECT_EQ(texts[1].x, centre_x);
       EXPECT_GT(texts[1].y, centre_y + radius);
       EXPECT_EQ(texts[0].colour, axis_colour);
       EXPECT_EQ(texts[1].colour, axis_colour);
-      EXPECT_EQ(texts[2].text, s.words);
+      std::size_t next = 2;
+      const auto text_at = [&](std::size_t i) {
+        return i < texts.size() ? texts[i].text : std::string();
+      };
+      if (text_at(next) == kOriginLabel) ++next;
+      // Then the notes: the words on the scale, the page with a unit, what
+      // is left out.
+      EXPECT_EQ(text_at(next++), s.words);
+      if (s.scale != Scale::kPage) {
+        EXPECT_TRUE(text_at(next++).starts_with("Page: "));
+      }
+      if (c.columns == 0 && !report.holes.empty()) {
+        EXPECT_EQ(text_at(next++), kTableInReport);
+      }
+      if (text_at(next).starts_with(kOriginLabel)) ++next;
+      const std::size_t table_from = next;
 
       std::vector<std::vector<std::string>> rows;
       double right_of_pattern = texts[0].x;
       for (const HoleRow& hole : report.holes)
         right_of_pattern = std::max(right_of_pattern, hole.x.value);
-      for (std::size_t i = 3; i < texts.size(); ++i) {
+      for (std::size_t i = table_from; i < texts.size(); ++i) {
         const Text& text = texts[i];
         EXPECT_GT(text.x, right_of_pattern) << text.text;
-        if (c.columns == 0) {
-          rows.push_back({text.text});
-          continue;
-        }
         EXPECT_EQ(text.horizontal, "2") << text.text;
-        if ((i - 3) % 3 == 0) rows.emplace_back();
+        if ((i - table_from) % 3 == 0) rows.emplace_back();
         rows.back().push_back(text.text);
         // The cells of one row on one baseline, left to right.
-        if ((i - 3) % 3 != 0) {
+        if ((i - table_from) % 3 != 0) {
           EXPECT_EQ(text.y, texts[i - 1].y) << text.text;
           EXPECT_GT(text.x, texts[i - 1].x) << text.text;
         }
       }
       std::vector<std::vector<std::string>> expected;
-      if (c.columns == 0) {
-        if (!report.holes.empty()) expected.push_back({kTableInReport});
-      } else {
+      if (c.columns > 0) {
         const std::size_t per_column = (report.holes.size() + c.columns - 1) / c.columns;
         for (std::size_t i = 0; i < report.holes.size(); ++i) {
           if (i % per_column == 0) expected.push_back({"HOLE", "X", "Y"});
@@ -546,7 +603,7 @@ TEST(DxfDrawingTest, NumbersBeyondTheRangeOfDoublesAreNoDrawing) {
   const std::optional<Report> report = read_report(text, error);
   ASSERT_TRUE(report) << error.message;
   for (Scale scale : {Scale::kPage, Scale::kMillimetre, Scale::kInch})
-    EXPECT_FALSE(draw_dxf(*report, scale));
+    EXPECT_FALSE(draw_dxf(*report, {scale}));
   // The widest numbers that stay in range are drawn with every digit.
   const Report widest = read({.holes = 3, .radius = 1e300, .hole_diameter = 1e300});
   const std::string dxf = draw(widest);

@@ -109,7 +109,7 @@ TEST_F(PlotEndToEndTest, MessagesShowTheArgumentsWithControlsEscaped) {
   EXPECT_EQ(option.status, 2);
   EXPECT_EQ(option.errors,
             "boltcircle-plot: unknown option -\\x1b[2J; usage: boltcircle-plot [--unit "
-            "mm|in] [--format svg|dxf] [REPORT [DRAWING]]\n");
+            "mm|in [--page NAME]] [--format svg|dxf] [REPORT [DRAWING]]\n");
   // ASCII controls alone: a Windows command line gives other bytes in its
   // own code page.
   const ChildOutcome name =
@@ -229,7 +229,10 @@ std::string chromium() {
   return path;
 }
 
-constexpr int kWindow = 800;
+// As wide as an A4 page at 96 pixels to the inch, and as long, which is
+// where a true-size drawing of a small pattern lays its sheet out.
+constexpr int kWindowWidth = 800;
+constexpr int kWindowHeight = 1130;
 
 // Where a browser puts the picture's points: the SVG at the top left, at 96
 // pixels to the inch.
@@ -272,17 +275,17 @@ class BrowserTest : public PlotEndToEndTest {
     ASSERT_EQ(run_plot(args).status, 0);
     report_ = read_back();
     svg_ = read_file(work() / "KESTRAMO.SVG");
-    const std::string window = std::to_string(kWindow);
     const ChildOutcome rendered = run_unchecked(
-        "/bin/sh", {.arguments = {RENDER_SVG_SCRIPT, browser_, "KESTRAMO.SVG",
-                                  "KESTRAMO.PNG", window, window}});
+        "/bin/sh",
+        {.arguments = {RENDER_SVG_SCRIPT, browser_, "KESTRAMO.SVG", "KESTRAMO.PNG",
+                       std::to_string(kWindowWidth), std::to_string(kWindowHeight)}});
     ASSERT_EQ(rendered.status, 0) << rendered.errors;
     std::string error;
     std::optional<test_support::PngImage> image =
         test_support::read_png((work() / "KESTRAMO.PNG").string(), error);
     ASSERT_TRUE(image) << error;
-    ASSERT_EQ(image->width, kWindow);
-    ASSERT_EQ(image->height, kWindow);
+    ASSERT_EQ(image->width, kWindowWidth);
+    ASSERT_EQ(image->height, kWindowHeight);
     image_ = std::move(*image);
   }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "plot/pattern_box.h"
+#include "plot/sheet.h"
 #include "plot/shop_notes.h"
 
 namespace plot {
@@ -98,6 +99,15 @@ void pad_to(std::string& row, std::string_view text, std::size_t width) {
   row.append(width - std::min(width, text.size()), ' ').append(text);
 }
 
+// Written to ten significant digits, a view far from the origin could round
+// inwards by more than its margin (half a unit at 1e9): moved out on both
+// sides by more than that rounding, it still holds everything.
+void widen_for_rounding(double& start, double& length) {
+  const double slack = 1e-9 * std::max(std::fabs(start), std::fabs(start + length));
+  start -= slack;
+  length += 2 * slack + 1e-9 * length;
+}
+
 std::string hole_count_text(std::size_t holes) {
   if (holes == 0) return "No holes";
   if (holes == 1) return "1 hole";
@@ -106,7 +116,8 @@ std::string hole_count_text(std::size_t holes) {
 
 }  // namespace
 
-std::optional<std::string> draw_svg(const Report& report, Scale scale) {
+Drawing draw_svg(const Report& report, const SheetRequest& request) {
+  const Scale scale = request.scale;
   const std::vector<HoleRow>& holes = report.holes;
   const double radius = std::fabs(report.radius.value);
   const double hole_radius = std::fabs(report.hole_diameter.value) / 2;
@@ -158,12 +169,39 @@ std::optional<std::string> draw_svg(const Report& report, Scale scale) {
   // The axes through the centre, out past the circle's numbers and marks to
   // an arrow head, with their names beyond it.
   const double axis_end = reach + 0.6 * text_size;
+  // The lines' names: the axes' where the centre is the origin, else the
+  // centre line's, which are not the axes. The name along X clears the
+  // arrow head however long it is.
+  const bool centre_at_origin = centre_x == 0.0 && centre_y == 0.0;
+  const std::string_view x_name = centre_at_origin ? "X" : kCentreLineName;
+  const std::string_view y_name = centre_at_origin ? "Y" : kCentreLineName;
   const double axis_name = axis_end + 0.6 * text_size;
-  box.add(centre_x, centre_y, axis_name + 0.5 * text_size);
+  const double x_name_at =
+      axis_end + 0.3 * text_size +
+      0.5 * kCharacterWidth * text_size * static_cast<double>(x_name.size());
+  // The names stand beyond the positive ends alone.
+  box.add(centre_x, centre_y, axis_end);
+  box.add(centre_x + x_name_at, centre_y,
+          0.5 * kCharacterWidth * text_size * static_cast<double>(x_name.size()) +
+              0.5 * text_size);
+  box.add(centre_x, centre_y + axis_name, 0.5 * text_size);
+
+  // The work's origin, marked where it lies among all that: a circle with
+  // two quarters filled, labelled at its lower right.
+  const bool origin_on_drawing = holds_origin(box);
+  const double datum_radius = 0.5 * text_size;
+  const double datum_label_size = 0.8 * text_size;
+  const double datum_label_at = 1.2 * datum_radius;
+  if (origin_on_drawing) {
+    box.add(0.0, 0.0, datum_radius);
+    box.add(datum_label_at + kCharacterWidth * datum_label_size *
+                                 static_cast<double>(sizeof kOriginLabel - 1),
+            -datum_label_at, 0.6 * datum_label_size);
+  }
 
   // The table of the holes, to the right of everything above: each row the
   // report's own number, X and Y, right aligned in monospace.
-  const TableShape table = table_shape(holes.size());
+  TableShape table = table_shape(holes.size());
   const double table_size = kTableTextShare * text_size;
   std::size_t number_width = std::char_traits<char>::length(kTableHeading);
   std::size_t x_width = 1;
@@ -200,10 +238,15 @@ std::optional<std::string> draw_svg(const Report& report, Scale scale) {
           ")",
       hole_count_text(holes.size()),
   };
+  // Where the table is left out, a line says so here.
+  const std::size_t table_note_at = caption.size();
   if (!holes.empty() && table.columns == 0) caption.emplace_back(kTableInReport);
+  if (!origin_on_drawing) caption.push_back(origin_line(box));
   const bool true_size = scale != Scale::kPage;
-  const std::size_t note_line = caption.size();
   caption.emplace_back(true_size ? kTrueSizeNote : kNotToScaleNote);
+  // The page's line under it, named once the page is known.
+  const std::size_t page_line_at = caption.size();
+  if (true_size) caption.emplace_back(kLongestPageLine, ' ');
   if (overlap) caption.emplace_back("HOLES WILL OVERLAP");
   std::size_t longest = 0;
   for (const std::string& line : caption) longest = std::max(longest, line.size());
@@ -227,29 +270,89 @@ std::optional<std::string> draw_svg(const Report& report, Scale scale) {
           : bar_length + bar_label_gap +
                 kCharacterWidth * text_size * static_cast<double>(bar_label.size());
 
+  // The sheet with the table beside the caption and the pattern, below
+  // them, or left out with a line in the caption that says so.
   const double margin = 0.5 * text_size;
-  const double caption_width =
-      std::max(kCharacterWidth * text_size * static_cast<double>(longest), bar_width);
-  const double caption_height =
-      kCaptionLineHeight * text_size *
-      static_cast<double>(caption.size() + (bar_label.empty() ? 0 : 1));
-  const double content_width = std::max(box.width(), caption_width);
-  const double view_x = box.min_x - (content_width - box.width()) / 2 - margin;
   const double view_y = -box.max_y - margin;
-  const double table_x = view_x + margin + content_width + table_gap;
-  const double view_width = content_width + table_gap + table_width + 2 * margin;
-  const double view_height =
-      std::max(box.height() + caption_height, table_height) + 2 * margin;
-  if (!std::isfinite(view_x + view_y + view_width + view_height)) return std::nullopt;
+  struct Sheet {
+    double view_x, width, height, table_x, table_top;
+  };
+  const auto sheet_for = [&](TablePlace place) {
+    const bool table_shown = table.columns > 0 && place != TablePlace::kLeftOut;
+    const bool noted = table.columns > 0 && !table_shown;
+    const std::size_t longest_line =
+        std::max(longest, noted ? sizeof kTableInReport - 1 : std::size_t{0});
+    const double caption_width = std::max(
+        kCharacterWidth * text_size * static_cast<double>(longest_line), bar_width);
+    const double caption_height = kCaptionLineHeight * text_size *
+                                  static_cast<double>(caption.size() + (noted ? 1 : 0) +
+                                                      (bar_label.empty() ? 0 : 1));
+    const double shown_width = table_shown ? table_width : 0.0;
+    const double shown_height = table_shown ? table_height : 0.0;
+    const double gap = table_shown ? table_gap : 0.0;
+    Sheet sheet{};
+    if (place == TablePlace::kBelow) {
+      const double content_width = std::max({box.width(), caption_width, shown_width});
+      sheet.view_x = box.min_x - (content_width - box.width()) / 2 - margin;
+      sheet.width = content_width + 2 * margin;
+      sheet.height = box.height() + caption_height + gap + shown_height + 2 * margin;
+      sheet.table_x = sheet.view_x + margin;
+      sheet.table_top = view_y + margin + box.height() + caption_height + gap;
+    } else {
+      const double content_width = std::max(box.width(), caption_width);
+      sheet.view_x = box.min_x - (content_width - box.width()) / 2 - margin;
+      sheet.width = content_width + gap + shown_width + 2 * margin;
+      sheet.height = std::max(box.height() + caption_height, shown_height) + 2 * margin;
+      sheet.table_x = sheet.view_x + margin + content_width + gap;
+      sheet.table_top = view_y + margin;
+    }
+    return sheet;
+  };
+  const SheetLayout layout = lay_out(request, [&](TablePlace place) {
+    const Sheet sheet = sheet_for(place);
+    return std::pair{sheet.width, sheet.height};
+  });
+  if (!layout.fits)
+    return Drawing::refused(Drawing::Fault::kPaperTooSmall, layout.paper_needed);
+  const Sheet sheet = sheet_for(layout.table);
+  std::size_t note_line = page_line_at - 1;
+  if (layout.table == TablePlace::kLeftOut && table.columns > 0) {
+    table = TableShape{};
+    caption.insert(caption.begin() + static_cast<std::ptrdiff_t>(table_note_at),
+                   kTableInReport);
+    ++note_line;
+  }
+  if (true_size) caption[note_line + 1] = page_line(layout.paper);
+  const double view_x = sheet.view_x;
+  const double view_width = sheet.width;
+  const double view_height = sheet.height;
+  const double table_x = sheet.table_x;
+
+  // On a page, the sheet in its middle, and the picture as large as the page.
+  double picture_x = view_x;
+  double picture_y = view_y;
+  double picture_width = view_width;
+  double picture_height = view_height;
+  if (layout.paper) {
+    picture_width = in_report_units(scale, layout.paper->width_mm());
+    picture_height = in_report_units(scale, layout.paper->height_mm());
+    picture_x -= (picture_width - view_width) / 2;
+    picture_y -= (picture_height - view_height) / 2;
+  } else {
+    widen_for_rounding(picture_x, picture_width);
+    widen_for_rounding(picture_y, picture_height);
+  }
+  if (!std::isfinite(view_x + view_y + view_width + view_height + picture_x + picture_y))
+    return Drawing::refused(Drawing::Fault::kBeyondRange);
 
   Svg svg;
   svg.reserve(1024 + 160 * holes.size());
   svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"";
   Svg view;
-  view.number(view_width);
+  view.number(picture_width);
   const std::string view_width_text = view.take();
-  view.number(view_height);
+  view.number(picture_height);
   const std::string view_height_text = view.take();
   switch (scale) {
     case Scale::kMillimetre:
@@ -260,21 +363,22 @@ std::optional<std::string> draw_svg(const Report& report, Scale scale) {
       break;
     }
     case Scale::kPage: {
-      const double page = kPageSizeMm / std::max(view_width, view_height);
+      const double page = kPageSizeMm / std::max(picture_width, picture_height);
       svg << " width=\"";
-      svg.number(view_width * page) << "mm\" height=\"";
-      svg.number(view_height * page) << "mm\"";
+      svg.number(picture_width * page) << "mm\" height=\"";
+      svg.number(picture_height * page) << "mm\"";
       break;
     }
   }
   svg << " viewBox=\"";
-  svg.number(view_x) << " ";
-  svg.number(view_y) << " " << view_width_text << " " << view_height_text << "\">\n";
+  svg.number(picture_x) << " ";
+  svg.number(picture_y) << " " << view_width_text << " " << view_height_text << "\">\n";
   svg << "<title>Bolt circle: " << hole_count_text(holes.size()) << "</title>\n";
   svg << "<rect x=\"";
-  svg.number(view_x) << "\" y=\"";
-  svg.number(view_y) << "\" width=\"" << view_width_text << "\" height=\""
-                     << view_height_text << "\" fill=\"" << kBackgroundColour << "\"/>\n";
+  svg.number(picture_x) << "\" y=\"";
+  svg.number(picture_y) << "\" width=\"" << view_width_text << "\" height=\""
+                        << view_height_text << "\" fill=\"" << kBackgroundColour
+                        << "\"/>\n";
 
   // Everything placed in report units, +Y up.
   const double line_width = 0.06 * text_size;
@@ -380,6 +484,19 @@ std::optional<std::string> draw_svg(const Report& report, Scale scale) {
     }
     svg << "</g>\n";
   }
+
+  // The work's origin over everything: a white disc, its outline, and the
+  // quarters towards +X +Y and -X -Y filled.
+  if (origin_on_drawing) {
+    Svg datum;
+    datum.number(datum_radius);
+    const std::string r = datum.take();
+    svg << "<g id=\"origin\" stroke=\"" << kInkColour << "\">\n<circle r=\"" << r
+        << "\" fill=\"" << kBackgroundColour << "\"/>\n<path fill=\"" << kInkColour
+        << "\" d=\"M 0 0 H " << r << " A " << r << ' ' << r << " 0 0 1 0 " << r
+        << " Z M 0 0 H -" << r << " A " << r << ' ' << r << " 0 0 1 0 -" << r
+        << " Z\"/>\n</g>\n";
+  }
   svg << "</g>\n";
 
   // Upright text, in the view's own coordinates (+Y down).
@@ -413,15 +530,23 @@ std::optional<std::string> draw_svg(const Report& report, Scale scale) {
     svg.exact(middle) << ")\">" << angle << "\xC2\xB0</text>\n";
   }
 
-  // The axes' names beyond their arrow heads.
+  // The lines' names beyond their arrow heads.
   svg << "<g id=\"axis-names\" font-family=\"sans-serif\" font-size=\"";
   svg.number(text_size)
       << "\" text-anchor=\"middle\" dominant-baseline=\"central\" fill=\"" << kAxisColour
       << "\">\n<text id=\"x-axis\" x=\"";
-  svg.number(centre_x + axis_name) << "\" y=\"";
-  svg.number(0.0 - centre_y) << "\">X</text>\n<text id=\"y-axis\" x=\"";
+  svg.number(centre_x + x_name_at) << "\" y=\"";
+  svg.number(0.0 - centre_y) << "\">" << x_name << "</text>\n<text id=\"y-axis\" x=\"";
   svg.number(centre_x) << "\" y=\"";
-  svg.number(0.0 - centre_y - axis_name) << "\">Y</text>\n</g>\n";
+  svg.number(0.0 - centre_y - axis_name) << "\">" << y_name << "</text>\n</g>\n";
+
+  if (origin_on_drawing) {
+    svg << "<text id=\"origin-label\" font-family=\"sans-serif\" font-size=\"";
+    svg.number(datum_label_size)
+        << "\" dominant-baseline=\"central\" fill=\"" << kInkColour << "\" x=\"";
+    svg.number(datum_label_at) << "\" y=\"";
+    svg.number(datum_label_at) << "\">" << kOriginLabel << "</text>\n";
+  }
 
   svg << "<g id=\"caption\" font-family=\"sans-serif\" font-size=\"";
   svg.number(text_size) << "\" fill=\"" << kInkColour << "\">\n";
@@ -432,6 +557,9 @@ std::optional<std::string> draw_svg(const Report& report, Scale scale) {
     svg.number(view_x + margin) << "\" y=\"";
     svg.number(line_y - 0.4 * text_size) << "\"";
     if (i == note_line) svg << " id=\"scale-note\" font-weight=\"bold\"";
+    if (true_size && i == note_line + 1) svg << " id=\"page\"";
+    if (!origin_on_drawing && caption[i].starts_with(kOriginLabel))
+      svg << " id=\"origin-off\"";
     if (caption[i] == kTableInReport) svg << " id=\"table-left-out\"";
     if (overlap && i + 1 == caption.size())
       svg << " id=\"overlap\" fill=\"" << kOverlapColour << "\" font-weight=\"bold\"";
@@ -454,7 +582,7 @@ std::optional<std::string> draw_svg(const Report& report, Scale scale) {
   if (table.columns > 0) {
     svg << "<g id=\"hole-table\" font-family=\"monospace\" font-size=\"";
     svg.number(table_size) << "\" fill=\"" << kInkColour << "\">\n";
-    const double top = view_y + margin + table_size;
+    const double top = sheet.table_top + table_size;
     const double line = kTableLineHeight * table_size;
     std::string row;
     for (std::size_t column = 0; column < table.columns; ++column) {
@@ -492,7 +620,9 @@ std::optional<std::string> draw_svg(const Report& report, Scale scale) {
     svg << "</g>\n";
   }
   svg << "</svg>\n";
-  return svg.take();
+  Drawing drawing;
+  drawing.text = svg.take();
+  return drawing;
 }
 
 }  // namespace plot

@@ -40,14 +40,10 @@
 #ifndef PLOT_SVG_DRAWING_H_
 #define PLOT_SVG_DRAWING_H_
 
-#include <optional>
-#include <string>
-
+#include "plot/sheet.h"
 #include "report/report_reader.h"
 
 namespace plot {
-
-enum class Scale { kPage, kMillimetre, kInch };
 
 // The colours of the drawing, as written in the SVG.
 inline constexpr char kHoleColour[] = "#2b6cb0";
@@ -59,9 +55,9 @@ inline constexpr char kScaleBarColour[] = "#dd6b20";
 // The larger side of a drawing at Scale::kPage, in millimetres.
 inline constexpr double kPageSizeMm = 180.0;
 
-// The drawing, or nothing when its view reaches beyond the range of a double
-// (a report of numbers near 1e308).
-std::optional<std::string> draw_svg(const reports::Report& report, Scale scale);
+// The drawing, or its fault (sheet.h): a view beyond the range of a double
+// (a report of numbers near 1e308), or a page too small for it.
+Drawing draw_svg(const reports::Report& report, const SheetRequest& request);
 
 }  // namespace plot
 

@@ -6,9 +6,12 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 
+#include "plot/paper.h"
 #include "plot/shop_notes.h"
 #include "testing/pinned_drawings.h"
 #include "testing/svg_read_back.h"
@@ -35,9 +38,9 @@ Report read(const calc::BoltCircle& circle) {
 }
 
 std::string draw(const Report& report, Scale scale = Scale::kPage) {
-  std::optional<std::string> svg = draw_svg(report, scale);
+  Drawing svg = draw_svg(report, {scale});
   EXPECT_TRUE(svg);
-  return svg.value_or("");
+  return svg.text;
 }
 
 // What the holes and the view must show of any report: each hole's circle at
@@ -223,14 +226,26 @@ TEST(SvgDrawingTest, NoRowsDrawTheCircleAlone) {
 
 TEST(SvgDrawingTest, TrueSizeMakesOneReportUnitOneMillimetreOrInch) {
   const Report report = read(test_support::kSession);
-  const test_support::ViewBox view = test_support::view_box(draw(report));
-  for (const auto& [scale, unit] :
-       {std::pair{Scale::kMillimetre, "mm"}, std::pair{Scale::kInch, "in"}}) {
+  // The session's sheet is 11 by 11: on A4 in millimetres, on A3 in inches;
+  // the picture is as large as the page, in the report's units.
+  for (const auto& [scale, unit, page, page_width, page_height] :
+       {std::tuple{Scale::kMillimetre, "mm", "Page: A4 portrait", 210.0, 297.0},
+        std::tuple{Scale::kInch, "in", "Page: A3 portrait", 297 / 25.4, 420 / 25.4}}) {
     SCOPED_TRACE(unit);
     const std::string svg = draw(report, scale);
     Element root = elements(svg, "svg").at(0);
     const test_support::ViewBox true_size = test_support::view_box(svg);
-    EXPECT_EQ(true_size.width, view.width);
+    EXPECT_EQ(test_support::element_by_id(svg, "text", "page").text, page);
+    EXPECT_NEAR(true_size.width, page_width, 1e-8);
+    EXPECT_NEAR(true_size.height, page_height, 1e-8);
+    // Every hole well inside the page's margins.
+    const double margin = in_report_units(scale, kPaperMarginMm);
+    for (const HoleRow& hole : report.holes) {
+      EXPECT_GT(hole.x.value - 0.25, true_size.x + margin);
+      EXPECT_LT(hole.x.value + 0.25, true_size.x + true_size.width - margin);
+      EXPECT_GT(-hole.y.value - 0.25, true_size.y + margin);
+      EXPECT_LT(-hole.y.value + 0.25, true_size.y + true_size.height - margin);
+    }
     std::size_t used = 0;
     EXPECT_EQ(number(root.attributes["width"], &used), true_size.width);
     EXPECT_EQ(root.attributes["width"].substr(used), unit);
@@ -238,7 +253,9 @@ TEST(SvgDrawingTest, TrueSizeMakesOneReportUnitOneMillimetreOrInch) {
     EXPECT_EQ(root.attributes["height"].substr(used), unit);
   }
   // At page size the larger side is 180 mm, the other in proportion.
-  Element root = elements(draw(report), "svg").at(0);
+  const std::string svg = draw(report);
+  const test_support::ViewBox view = test_support::view_box(svg);
+  Element root = elements(svg, "svg").at(0);
   const double width = number(root.attributes["width"]);
   const double height = number(root.attributes["height"]);
   EXPECT_TRUE(root.attributes["width"].ends_with("mm"));
@@ -435,6 +452,15 @@ TEST(SvgDrawingTest, TheScaleStatedExactlyAsTheUnitSays) {
       EXPECT_EQ(svg.find(kTrueSizeNote) != std::string::npos, true_size);
       EXPECT_EQ(test_support::element_by_id(svg, "text", "scale-note").text,
                 true_size ? kTrueSizeNote : kNotToScaleNote);
+      // The page it is laid out for under the note: the 101 holes of radius
+      // 1500 mm, or inches, need more than A0.
+      const std::string page = test_support::element_by_id(svg, "text", "page").text;
+      if (!true_size)
+        EXPECT_EQ(page, "");
+      else if (circle.radius == 1500.0)
+        EXPECT_EQ(page, kLargerThanEveryPaper);
+      else
+        EXPECT_TRUE(page.starts_with("Page: ")) << page;
       const Element bar = test_support::element_by_id(svg, "rect", "scale-bar");
       const Element label = test_support::element_by_id(svg, "text", "scale-length");
       if (!true_size) {
@@ -478,10 +504,12 @@ TEST(SvgDrawingTest, AxesThroughTheCentreNamedAtTheirPositiveEnds) {
     const double cy = report.y_offset.value;
     // The names, upright in the view's coordinates (+Y down), beyond the
     // circle: X to its right on the centre's row, Y above on its column.
+    // The axes where the centre is the origin; else centre lines.
     const Element x = test_support::element_by_id(svg, "text", "x-axis");
     const Element y = test_support::element_by_id(svg, "text", "y-axis");
-    EXPECT_EQ(x.text, "X");
-    EXPECT_EQ(y.text, "Y");
+    const bool at_origin = cx == 0.0 && cy == 0.0;
+    EXPECT_EQ(x.text, at_origin ? "X" : kCentreLineName);
+    EXPECT_EQ(y.text, at_origin ? "Y" : kCentreLineName);
     EXPECT_GT(number(x.attributes.at("x")), cx + radius);
     EXPECT_NEAR(number(x.attributes.at("y")), -cy, 1e-9);
     EXPECT_NEAR(number(y.attributes.at("x")), cx, 1e-9);
@@ -507,13 +535,142 @@ TEST(SvgDrawingTest, AxesThroughTheCentreNamedAtTheirPositiveEnds) {
   }
 }
 
+TEST(SvgDrawingTest, TheOriginMarkedWhereItLiesOrNamedInTheCaption) {
+  const struct {
+    calc::BoltCircle circle;
+    const char* off;  // the caption's line, or nullptr where the origin is marked
+  } kCases[] = {
+      {test_support::kSession, nullptr},
+      {{.holes = 4, .radius = 2.0}, nullptr},
+      {{.holes = 5, .radius = 3.0, .x_offset = 4, .y_offset = -7},
+       "X0 Y0 lies off the drawing, above"},
+      {{.holes = 5, .radius = 3.0, .x_offset = 10, .y_offset = -7},
+       "X0 Y0 lies off the drawing, above and to the left"},
+      {{.holes = 3, .radius = 1.0, .x_offset = 50},
+       "X0 Y0 lies off the drawing, to the left"},
+      {{.holes = 3, .radius = 1.0, .x_offset = -1e5, .y_offset = -1e5},
+       "X0 Y0 lies off the drawing, above and to the right"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.off ? c.off : "on the drawing");
+    const std::string svg = draw(read(c.circle));
+    const Element datum = test_support::element_by_id(svg, "g", "origin");
+    const Element label = test_support::element_by_id(svg, "text", "origin-label");
+    const Element off = test_support::element_by_id(svg, "text", "origin-off");
+    if (c.off != nullptr) {
+      EXPECT_TRUE(datum.attributes.empty());
+      EXPECT_EQ(label.text, "");
+      EXPECT_EQ(off.text, c.off);
+      continue;
+    }
+    EXPECT_EQ(off.text, "");
+    ASSERT_FALSE(datum.attributes.empty());
+    // A disc at X0 Y0 (the drawing's group has no offset), inside the view,
+    // labelled beside it.
+    const Element disc = elements(svg.substr(datum.position), "circle").at(0);
+    EXPECT_EQ(disc.attributes.count("cx"), 0u);
+    EXPECT_EQ(label.text, kOriginLabel);
+    const test_support::ViewBox view = test_support::view_box(svg);
+    const double r = number(disc.attributes.at("r"));
+    EXPECT_GT(0.0 - r, view.x);
+    EXPECT_GT(0.0 - r, view.y);
+    EXPECT_LT(number(label.attributes.at("x")), view.x + view.width);
+    EXPECT_LT(number(label.attributes.at("y")), view.y + view.height);
+  }
+}
+
+// On a named page the sheet is laid out to fit: each drawing is the page's
+// size, its holes and its table inside the margins, the table beside the
+// pattern, else below the caption, else left out with the caption saying so;
+// or it is refused, naming a page on which it is drawn.
+TEST(SvgDrawingTest, ANamedPageHoldsTheSheetOrIsRefusedNamingTheOneNeeded) {
+  const struct {
+    calc::BoltCircle circle;
+    Scale scale;
+  } kCases[] = {
+      {test_support::kSession, Scale::kInch},
+      {test_support::kSession, Scale::kMillimetre},
+      {{.holes = 12, .radius = 100, .hole_diameter = 18}, Scale::kMillimetre},
+      {{.holes = 40, .radius = 60, .hole_diameter = 6}, Scale::kMillimetre},
+      {{.holes = 8, .radius = 5.5, .hole_diameter = 0.75}, Scale::kInch},
+      {{.holes = 100, .radius = 200, .hole_diameter = 5}, Scale::kMillimetre},
+      {{.holes = 3, .radius = 500, .hole_diameter = 30}, Scale::kMillimetre},
+  };
+  std::set<std::string> placed;
+  for (const auto& c : kCases) {
+    const Report report = read(c.circle);
+    for (const Paper& paper : kPapers) {
+      SCOPED_TRACE(testing::Message() << c.circle.holes << " holes of radius "
+                                      << c.circle.radius << " on " << paper.name);
+      const Drawing drawing = draw_svg(report, {c.scale, &paper});
+      if (!drawing) {
+        ASSERT_EQ(drawing.fault, Drawing::Fault::kPaperTooSmall);
+        if (drawing.paper_needed) {
+          const Paper& needed = *drawing.paper_needed->paper;
+          EXPECT_GT(needed.width_mm * needed.height_mm, paper.width_mm * paper.height_mm);
+          EXPECT_TRUE(draw_svg(report, {c.scale, &needed}));
+        }
+        placed.insert("refused");
+        continue;
+      }
+      const std::string& svg = drawing.text;
+      const test_support::ViewBox view = test_support::view_box(svg);
+      const double margin = in_report_units(c.scale, kPaperMarginMm);
+      const std::string page = test_support::element_by_id(svg, "text", "page").text;
+      ASSERT_TRUE(page.starts_with("Page: " + std::string(paper.name) + " ")) << page;
+      const bool landscape = page.ends_with("landscape");
+      EXPECT_NEAR(view.width,
+                  in_report_units(c.scale, landscape ? paper.height_mm : paper.width_mm),
+                  1e-6);
+      const double left = view.x + margin;
+      const double right = view.x + view.width - margin;
+      const double top = view.y + margin;
+      const double bottom = view.y + view.height - margin;
+      const double r = std::fabs(report.hole_diameter.value) / 2;
+      for (const HoleRow& hole : report.holes) {
+        EXPECT_GE(hole.x.value - r, left);
+        EXPECT_LE(hole.x.value + r, right);
+        EXPECT_GE(-hole.y.value - r, top);
+        EXPECT_LE(-hole.y.value + r, bottom);
+      }
+      const Element table = test_support::element_by_id(svg, "g", "hole-table");
+      if (table.attributes.empty()) {
+        EXPECT_NE(svg.find(">" + std::string(kTableInReport) + "<"), std::string::npos);
+        placed.insert("left out");
+        continue;
+      }
+      // The table's rows, as wide as their characters in monospace.
+      const double size = number(table.attributes.at("font-size"));
+      const std::size_t table_end = svg.find("</g>", table.position);
+      double table_left = 1e300;
+      for (const Element& row :
+           elements(svg.substr(table.position, table_end - table.position), "text")) {
+        const double x = number(row.attributes.at("x"));
+        const double y = number(row.attributes.at("y"));
+        table_left = std::min(table_left, x);
+        EXPECT_GE(x, left);
+        EXPECT_LE(x + 0.62 * size * static_cast<double>(row.text.size()), right);
+        EXPECT_GE(y - size, top);
+        EXPECT_LE(y, bottom);
+      }
+      const double caption_x =
+          number(elements(svg.substr(svg.find("<g id=\"caption\"")), "text")
+                     .at(0)
+                     .attributes.at("x"));
+      placed.insert(table_left > caption_x + 1e-9 ? "beside" : "below");
+    }
+  }
+  // Each way of laying a sheet out came up.
+  EXPECT_EQ(placed, (std::set<std::string>{"beside", "below", "left out", "refused"}));
+}
+
 TEST(SvgDrawingTest, ViewBeyondTheRangeOfDoublesIsNoDrawing) {
   const std::string text = test_support::beyond_range_report();
   ReadError error;
   const std::optional<Report> report = read_report(text, error);
   ASSERT_TRUE(report) << error.message;
   EXPECT_EQ(report->radius.value, 1e308);
-  EXPECT_FALSE(draw_svg(*report, Scale::kPage));
+  EXPECT_FALSE(draw_svg(*report, {Scale::kPage}));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "calc/geometry.h"
-#include "plot/svg_drawing.h"
+#include "plot/sheet.h"
 #include "testing/test_reports.h"
 
 namespace test_support {

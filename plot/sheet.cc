@@ -1,0 +1,38 @@
+#include "plot/sheet.h"
+
+namespace plot {
+
+double millimetres(Scale scale, double length) {
+  return scale == Scale::kInch ? length * 25.4 : length;
+}
+
+double in_report_units(Scale scale, double millimetres) {
+  return scale == Scale::kInch ? millimetres / 25.4 : millimetres;
+}
+
+std::string page_line(const std::optional<PaperPlace>& paper) {
+  if (!paper) return kLargerThanEveryPaper;
+  std::string line = "Page: ";
+  line.append(paper->paper->name).append(paper->landscape ? " landscape" : " portrait");
+  return line;
+}
+
+bool holds_origin(const Box& box) {
+  return box.min_x <= 0.0 && 0.0 <= box.max_x && box.min_y <= 0.0 && 0.0 <= box.max_y;
+}
+
+std::string origin_direction(const Box& box) {
+  std::string direction = box.min_y > 0.0 ? "below" : box.max_y < 0.0 ? "above" : "";
+  const char* side = box.min_x > 0.0 ? "left" : box.max_x < 0.0 ? "right" : nullptr;
+  if (side == nullptr) return direction;
+  if (!direction.empty()) direction += " and";
+  if (!direction.empty()) direction += ' ';
+  return direction.append("to the ").append(side);
+}
+
+std::string origin_line(const Box& box) {
+  std::string line = kOriginLabel;
+  return line.append(" lies off the drawing, ").append(origin_direction(box));
+}
+
+}  // namespace plot
