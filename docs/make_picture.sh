@@ -22,7 +22,7 @@ cd "$work"
 # Eight holes on radius 2.5, the first at 22.5 degrees, the centre at x = -1.
 printf '8\n2.5\n\n22.5\n-1\n\n' | "$build/calc/boltcircle" >/dev/null
 "$build/plot/boltcircle-plot"
-# The drawing is 180 mm (680 pixels) wide, with its table, and 164.3 mm (621
+# The drawing is 180 mm (680 pixels) wide, with its table, and 161.1 mm (609
 # pixels) tall at 96 pixels to the inch.
-sh "$root/plot/render_svg.sh" "$chromium" KESTRAMO.SVG "$root/docs/boltcircle-plot.png" 681 622
+sh "$root/plot/render_svg.sh" "$chromium" KESTRAMO.SVG "$root/docs/boltcircle-plot.png" 681 609
 echo "docs/boltcircle-plot.png"

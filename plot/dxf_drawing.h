@@ -1,7 +1,7 @@
 // The drawing of a report as an ASCII DXF file of AutoCAD 2000 (AC1015), for
 // CAD programs and for CAM programs that drill at the points of a drawing.
 //
-//   draw_dxf(report of the README's session, Scale::kInch)
+//   draw_dxf(report of the README's session, {Scale::kInch})
 //     ->   0 / SECTION /   2 / HEADER /   9 / $ACADVER /   1 / AC1015 / ...
 //          9 / $INSUNITS /  70 / 1 / ...
 //          0 / CIRCLE /   5 / 1D / 330 / 15 / 100 / AcDbEntity /   8 / HOLES /
@@ -16,15 +16,21 @@
 //     re-rounded. A hole of diameter 0 has no circle.
 //   - CENTERS (red): a POINT at every hole's centre, the same text: what a
 //     CAM program drills.
-//   - LAYOUT, in this order: the X and Y axes, two LINEs through the centre
-//     in colour kAxisColourNumber, past the numbers (first, so that a reader
-//     draws the circle over them); the bolt circle (no circle where the
-//     radius is 0), about the report's centre text; a cross of two LINEs on
-//     the centre; each hole's number as a TEXT beyond the hole, away from
-//     the centre, sized from the drawing as the SVG's numbers are; the axes'
-//     names "X" and "Y" beyond their positive ends; then, to the right of all
-//     that, a TEXT "NOT TO SCALE" (Scale::kPage) or "TRUE SIZE, PRINT AT
-//     100 %" (a unit), and the table of the holes (shop_notes.h): for each
+//   - LAYOUT, in this order: two LINEs through the centre in colour
+//     kAxisColourNumber, past the numbers (first, so that a reader draws the
+//     circle over them); the bolt circle (no circle where the radius is 0),
+//     about the report's centre text; a cross of two LINEs on the centre;
+//     each hole's number as a TEXT beyond the hole, away from the centre,
+//     sized from the drawing as the SVG's numbers are; the lines' names
+//     beyond their positive ends, "X" and "Y" where the centre is X0 Y0,
+//     else kCentreLineName for both; where X0 Y0 lies among all that, a
+//     datum symbol there (a CIRCLE and six SOLID triangles filling the
+//     quarters towards +X +Y and -X -Y) and its label kOriginLabel; then, to
+//     the right of all that (below it on a page that --page names, sheet.h),
+//     the notes, each a TEXT: "NOT TO SCALE" (Scale::kPage) or "TRUE SIZE,
+//     PRINT AT 100 %" and the page ("Page: A3 portrait", a unit), the line
+//     where the table is left out, the line where X0 Y0 lies off the
+//     drawing; and the table of the holes (shop_notes.h): for each
 //     column the headings HOLE, X and Y, then each row's number, X and Y as
 //     the report prints them, three TEXTs right-aligned (72 = 2) on one
 //     baseline; past kMostTableHoles a TEXT "X and Y of every hole: see the
@@ -35,10 +41,14 @@
 // AC1015 is the oldest version with $INSUNITS, which CAD programs read to
 // scale a drawing into their own units (an R12 file is taken as millimetres):
 // Scale::kMillimetre writes 4 (millimetres), kInch 1 (inches), each with the
-// matching $MEASUREMENT and paper limits ($PLIMMAX) of an A4 or a Letter page
-// in that unit, on which a reader that prints lays the drawing out; kPage
-// writes 0 (unitless), as the report carries no unit, and no paper. $LUNITS
-// and $LUPREC ask for decimal lengths to four places, the report's own.
+// matching $MEASUREMENT and paper limits ($PLIMMIN, $PLIMMAX) of the page the
+// sheet needs, in that unit and about the sheet's middle, on which a reader
+// that prints lays the drawing out (past A0, the sheet and 10 mm round it);
+// kPage writes 0 (unitless), as the report carries no unit, and no paper.
+// $EXTMIN and $EXTMAX hold everything drawn. $LUNITS and $LUPREC ask for
+// decimal lengths to four places, the report's own. A centred or
+// right-aligned TEXT carries its alignment point in group 11 and in group 10
+// the start estimated from kEstimatedCharacterWidth.
 //
 // The file is the least that AC1015 readers require: a HEADER with $ACADVER
 // and $HANDSEED; an empty CLASSES section; the tables VPORT (*Active, viewing

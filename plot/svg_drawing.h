@@ -1,8 +1,14 @@
 // The drawing of a report as a standalone SVG picture: no script, no external
 // reference, numbers written the same on every platform.
 //
-//   draw_svg(report, Scale::kMillimetre)
-//     -> <svg ... width="9.6mm" height="12.1mm" viewBox="-5.8 -5.3 9.6 12.1">
+//   draw_svg(report of the README's session, {Scale::kPage})
+//     -> <svg ... width="180mm" height="161.117011mm"
+//             viewBox="-4.687066806 -3.912320406 10.8921853 9.749535221">
+//   draw_svg(report of 6 holes on a circle of radius 1, {Scale::kMillimetre})
+//     -> <svg ... width="210mm" height="297mm" viewBox="-103.8408 -147.527 210 297">
+//        the sheet in the middle of the page it needs, A4 (sheet.h)
+//   draw_svg(report of 180 mm across, {Scale::kMillimetre, A4})
+//     -> kPaperTooSmall, paper_needed A3 portrait
 //
 // The viewBox is in the report's length unit. A group flips Y so that +Y is up,
 // and in it:
@@ -12,17 +18,24 @@
 //     report's own text and D/2 the hole diameter halved exactly; blue, or red
 //     when the spacing has a minus sign (the holes overlap);
 //   - a ring round hole 1 and an arrow beside it towards hole 2;
-//   - the X and Y axes through the centre, thin, dash-dotted and in
-//     kAxisColour, past the circle's numbers to an arrow head at each positive
-//     end, under the holes.
+//   - two lines through the centre, thin, dash-dotted and in kAxisColour,
+//     past the circle's numbers to an arrow head at each positive end, under
+//     the holes: the X and Y axes where the centre is X0 Y0, else the
+//     centre lines;
+//   - where X0 Y0 lies among all that, over it, a datum symbol (a disc with
+//     the quarters towards +X +Y and -X -Y filled, id "origin").
 // Outside the group, upright: each hole's number beyond it, away from the
-// centre, the axes' names "X" and "Y" beyond their arrow heads, and under the
-// circle a caption with the head's values, then "NOT TO SCALE" (Scale::kPage)
-// or "TRUE SIZE, PRINT AT 100 %" (a unit), "HOLES WILL OVERLAP" added in red
-// when they do. With a unit a scale bar in kScaleBarColour follows, a round
+// centre, the lines' names beyond their arrow heads ("X" and "Y", or
+// kCentreLineName for both), the datum's label kOriginLabel at its lower
+// right, and under the circle a caption with the head's values, a line
+// where X0 Y0 lies off the drawing ("X0 Y0 lies off the drawing, to the
+// left"), then "NOT TO SCALE" (Scale::kPage) or "TRUE SIZE, PRINT AT 100 %"
+// and the page ("Page: A3 portrait", a unit), "HOLES WILL OVERLAP" added in
+// red when they do. With a unit a scale bar in kScaleBarColour follows, a round
 // length (shop_notes.h) of at most half the pattern, labelled "20 mm" or
-// "1 in". To the right of all that, the table of the holes (shop_notes.h),
-// never over the pattern:
+// "1 in". To the right of all that (below it, or left out, on a page that
+// --page names: sheet.h), the table of the holes (shop_notes.h), never over
+// the pattern:
 //   <g id="hole-table" font-family="monospace" ...>
 //   <text xml:space="preserve" x=".." y=".." font-weight="bold">HOLE       X Y</text>
 //   <text xml:space="preserve" x=".." y="..">   1  1.3097  0.9567</text>
@@ -33,9 +46,11 @@
 // view whatever the offsets. A report without rows draws the circle alone.
 //
 // With Scale::kMillimetre or kInch the width and height are that unit times the
-// viewBox's (the same digits): one report unit is one millimetre or one inch,
-// and a print at 100 % is a drilling template. With Scale::kPage the larger of
-// the two is 180 mm, which fits an A4 or Letter page inside its margins.
+// viewBox's (the same digits), the page's size: one report unit is one
+// millimetre or one inch, and a print at 100 % on that page is a drilling
+// template. Past A0 the picture is the sheet. With Scale::kPage the larger
+// of the two is 180 mm, which fits an A4 or Letter page inside its margins.
+// A view far from the origin is widened by its rounding to ten digits.
 
 #ifndef PLOT_SVG_DRAWING_H_
 #define PLOT_SVG_DRAWING_H_
