@@ -1,5 +1,6 @@
 # Which tests skip on this machine for want of a tool, said when the project
-# is configured: CTest prints a skipped test's name but not its reason. The
+# is configured, before anything is built (after a run, the test command
+# says why each test it skipped was skipped: cmake/skipped_tests.cmake). The
 # same programs the tests look for, by the same cache variables where a
 # module's CMakeLists finds them first.
 #
