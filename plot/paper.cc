@@ -10,7 +10,8 @@ const Paper* paper_named(std::string_view name) {
   return nullptr;
 }
 
-std::optional<PaperPlace> place_on(const Paper& paper, double width_mm, double height_mm) {
+std::optional<PaperPlace> place_on(const Paper& paper, double width_mm,
+                                   double height_mm) {
   const double across = paper.width_mm - 2 * kPaperMarginMm;
   const double along = paper.height_mm - 2 * kPaperMarginMm;
   if (width_mm <= across && height_mm <= along) return PaperPlace{&paper, false};

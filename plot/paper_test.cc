@@ -15,11 +15,11 @@ TEST(PaperTest, TheSmallestPageThatHoldsTheSheetPortraitOrLandscape) {
     bool landscape;
   } kCases[] = {
       {150, 200, "A4", false},
-      {190, 277, "A4", false},       // exactly within the margins
-      {277, 190, "A4", true},        // turned
-      {190.1, 277, "A3", false},     // 0.1 mm too wide for A4, too long for Letter
+      {190, 277, "A4", false},    // exactly within the margins
+      {277, 190, "A4", true},     // turned
+      {190.1, 277, "A3", false},  // 0.1 mm too wide for A4, too long for Letter
       {195.9, 259.4, "Letter", false},
-      {200, 270, "A3", false},       // too long for Letter, too wide for A4
+      {200, 270, "A3", false},  // too long for Letter, too wide for A4
       {280, 260, "A3", true},
       {277, 400, "A3", false},
       {250, 410, "Tabloid", false},  // 10 mm too long for A3

@@ -43,8 +43,8 @@ enum class TablePlace { kBeside, kBelow, kLeftOut };
 struct Drawing {
   enum class Fault {
     kNone,
-    kBeyondRange,     // a computed number beyond the range of a double
-    kPaperTooSmall,   // not on the requested page at 1:1, the table left out
+    kBeyondRange,    // a computed number beyond the range of a double
+    kPaperTooSmall,  // not on the requested page at 1:1, the table left out
   };
   std::string text;
   Fault fault = Fault::kNone;
@@ -90,7 +90,8 @@ template <class SheetSize>
 SheetLayout lay_out(const SheetRequest& request, SheetSize size) {
   const auto in_mm = [&](TablePlace place) {
     const auto [width, height] = size(place);
-    return std::pair{millimetres(request.scale, width), millimetres(request.scale, height)};
+    return std::pair{millimetres(request.scale, width),
+                     millimetres(request.scale, height)};
   };
   SheetLayout layout;
   if (request.scale == Scale::kPage) return layout;
@@ -119,7 +120,8 @@ std::string page_line(const std::optional<PaperPlace>& paper);
 constexpr std::size_t longest_page_line() {
   std::size_t longest = sizeof kLargerThanEveryPaper - 1;
   for (const Paper& paper : kPapers)
-    longest = std::max(longest, sizeof "Page: " - 1 + paper.name.size() + sizeof " landscape" - 1);
+    longest = std::max(longest,
+                       sizeof "Page: " - 1 + paper.name.size() + sizeof " landscape" - 1);
   return longest;
 }
 // As long as page_line() can be, for laying out before the page is known.
