@@ -382,15 +382,8 @@ Drawing draw_dxf(const Report& report, const SheetRequest& request) {
 
   // The work's origin, marked where it lies among all that.
   const bool origin_on_drawing = holds_origin(view);
-  const double datum_radius = 0.5 * text_size;
-  const double datum_label_size = 0.8 * text_size;
-  const double datum_label_at = 1.2 * datum_radius;
-  if (origin_on_drawing) {
-    view.add(0.0, 0.0, datum_radius);
-    view.add(datum_label_at + kEstimatedCharacterWidth * datum_label_size *
-                                  static_cast<double>(sizeof kOriginLabel - 1),
-             -datum_label_at - datum_label_size, 0.0);
-  }
+  const Datum datum(text_size);
+  if (origin_on_drawing) datum.widen(view, kEstimatedCharacterWidth);
 
   // The words on the scale, the page, and the lines that stand in for what
   // is not drawn, over the table of the holes: the report's own text, each
@@ -546,24 +539,26 @@ Drawing draw_dxf(const Report& report, const SheetRequest& request) {
   // filled, each a fan of triangles, and its label at its lower right.
   if (origin_on_drawing) {
     dxf.entity("CIRCLE", "LAYOUT").tag(100, "AcDbCircle");
-    dxf.point(10, 0.0, 0.0).number(40, datum_radius);
+    dxf.point(10, 0.0, 0.0).number(40, datum.radius);
+    constexpr int kPerQuarter = kDatumSolids / 2;
+    static_assert(kDatumSolids % 2 == 0);
     for (const double quarter : {0.0, 180.0}) {
-      for (int i = 0; i < kDatumSolids / 2; ++i) {
-        const double from = (quarter + 90.0 * i / (kDatumSolids / 2)) * kRadiansPerDegree;
-        const double to =
-            (quarter + 90.0 * (i + 1) / (kDatumSolids / 2)) * kRadiansPerDegree;
-        const double far_x = datum_radius * std::cos(to);
-        const double far_y = datum_radius * std::sin(to);
+      for (int i = 0; i < kPerQuarter; ++i) {
+        const double step = 90.0 / kPerQuarter;
+        const double from = (quarter + step * i) * kRadiansPerDegree;
+        const double to = (quarter + step * (i + 1)) * kRadiansPerDegree;
+        const double far_x = datum.radius * std::cos(to);
+        const double far_y = datum.radius * std::sin(to);
         dxf.entity("SOLID", "LAYOUT").tag(100, "AcDbTrace");
         dxf.point(10, 0.0, 0.0)
-            .point(11, datum_radius * std::cos(from), datum_radius * std::sin(from))
+            .point(11, datum.radius * std::cos(from), datum.radius * std::sin(from))
             .point(12, far_x, far_y)
             .point(13, far_x, far_y);
       }
     }
     dxf.entity("TEXT", "LAYOUT").tag(100, "AcDbText");
-    dxf.point(10, datum_label_at, -datum_label_at - datum_label_size)
-        .number(40, datum_label_size)
+    dxf.point(10, datum.label_at, -datum.label_at - 0.5 * datum.label_size)
+        .number(40, datum.label_size)
         .tag(1, kOriginLabel)
         .tag(100, "AcDbText");
   }

@@ -240,13 +240,17 @@ std::vector<Point> hole_middles(const test_support::PngImage& page) {
     const test_support::Rgba p = page.at(x, y);
     return p.blue > 150 && p.red < 110 && p.green < 110;
   };
-  std::vector<char> seen(static_cast<std::size_t>(page.width) * page.height, 0);
+  const auto index = [&](int x, int y) {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(page.width) +
+           static_cast<std::size_t>(x);
+  };
+  std::vector<char> seen(index(0, page.height), 0);
   std::vector<Point> middles;
   for (int y0 = 0; y0 < page.height; ++y0) {
     for (int x0 = 0; x0 < page.width; ++x0) {
-      if (seen[static_cast<std::size_t>(y0) * page.width + x0] || !blue(x0, y0)) continue;
+      if (seen[index(x0, y0)] || !blue(x0, y0)) continue;
       std::vector<std::pair<int, int>> todo = {{x0, y0}};
-      seen[static_cast<std::size_t>(y0) * page.width + x0] = 1;
+      seen[index(x0, y0)] = 1;
       double sum_x = 0, sum_y = 0;
       std::size_t count = 0;
       while (!todo.empty()) {
@@ -259,7 +263,7 @@ std::vector<Point> hole_middles(const test_support::PngImage& page) {
              ny <= std::min(page.height - 1, y + kReach); ++ny) {
           for (int nx = std::max(0, x - kReach);
                nx <= std::min(page.width - 1, x + kReach); ++nx) {
-            char& mark = seen[static_cast<std::size_t>(ny) * page.width + nx];
+            char& mark = seen[index(nx, ny)];
             if (mark || !blue(nx, ny)) continue;
             mark = 1;
             todo.emplace_back(nx, ny);

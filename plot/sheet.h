@@ -139,6 +139,22 @@ std::string origin_line(const Box& box);
 
 // The label beside the datum symbol.
 inline constexpr char kOriginLabel[] = "X0 Y0";
+
+// The datum symbol at X0 Y0, sized from the drawing's text, and its label
+// at its lower right, centred on (label_at, -label_at), +Y up.
+struct Datum {
+  explicit Datum(double text_size)
+      : radius(0.5 * text_size), label_size(0.8 * text_size), label_at(0.6 * text_size) {}
+  // Widens `box` to hold the symbol and its label, whose characters are
+  // `character_width` of their height wide.
+  void widen(Box& box, double character_width) const {
+    box.add(0.0, 0.0, radius);
+    box.add(label_at + character_width * label_size *
+                           static_cast<double>(sizeof kOriginLabel - 1),
+            -label_at, 0.6 * label_size);
+  }
+  double radius, label_size, label_at;
+};
 // The names of the lines through the circle's centre: the axes' where the
 // centre is the origin, else the centre line's.
 inline constexpr char kCentreLineName[] = "CL";

@@ -189,15 +189,8 @@ Drawing draw_svg(const Report& report, const SheetRequest& request) {
   // The work's origin, marked where it lies among all that: a circle with
   // two quarters filled, labelled at its lower right.
   const bool origin_on_drawing = holds_origin(box);
-  const double datum_radius = 0.5 * text_size;
-  const double datum_label_size = 0.8 * text_size;
-  const double datum_label_at = 1.2 * datum_radius;
-  if (origin_on_drawing) {
-    box.add(0.0, 0.0, datum_radius);
-    box.add(datum_label_at + kCharacterWidth * datum_label_size *
-                                 static_cast<double>(sizeof kOriginLabel - 1),
-            -datum_label_at, 0.6 * datum_label_size);
-  }
+  const Datum datum(text_size);
+  if (origin_on_drawing) datum.widen(box, kCharacterWidth);
 
   // The table of the holes, to the right of everything above: each row the
   // report's own number, X and Y, right aligned in monospace.
@@ -488,9 +481,9 @@ Drawing draw_svg(const Report& report, const SheetRequest& request) {
   // The work's origin over everything: a white disc, its outline, and the
   // quarters towards +X +Y and -X -Y filled.
   if (origin_on_drawing) {
-    Svg datum;
-    datum.number(datum_radius);
-    const std::string r = datum.take();
+    Svg radius_text;
+    radius_text.number(datum.radius);
+    const std::string r = radius_text.take();
     svg << "<g id=\"origin\" stroke=\"" << kInkColour << "\">\n<circle r=\"" << r
         << "\" fill=\"" << kBackgroundColour << "\"/>\n<path fill=\"" << kInkColour
         << "\" d=\"M 0 0 H " << r << " A " << r << ' ' << r << " 0 0 1 0 " << r
@@ -542,10 +535,10 @@ Drawing draw_svg(const Report& report, const SheetRequest& request) {
 
   if (origin_on_drawing) {
     svg << "<text id=\"origin-label\" font-family=\"sans-serif\" font-size=\"";
-    svg.number(datum_label_size)
+    svg.number(datum.label_size)
         << "\" dominant-baseline=\"central\" fill=\"" << kInkColour << "\" x=\"";
-    svg.number(datum_label_at) << "\" y=\"";
-    svg.number(datum_label_at) << "\">" << kOriginLabel << "</text>\n";
+    svg.number(datum.label_at) << "\" y=\"";
+    svg.number(datum.label_at) << "\">" << kOriginLabel << "</text>\n";
   }
 
   svg << "<g id=\"caption\" font-family=\"sans-serif\" font-size=\"";
