@@ -7,7 +7,10 @@
 #ifndef FIT_FIT_TESTING_H_
 #define FIT_FIT_TESTING_H_
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <numeric>
 #include <random>
 #include <vector>
 
@@ -30,8 +33,8 @@ inline std::vector<Measured> pattern_points(const calc::BoltCircle& circle,
 }
 
 inline std::vector<int> all_places(int holes) {
-  std::vector<int> places;
-  for (int i = 0; i < holes; ++i) places.push_back(i);
+  std::vector<int> places(static_cast<std::size_t>(std::max(holes, 0)));
+  std::iota(places.begin(), places.end(), 0);
   return places;
 }
 

@@ -60,7 +60,7 @@ class EndToEndTest : public ::testing::Test {
   // error.
   ChildOutcome run_checked(const fs::path& program, ChildRun setup,
                            const std::string& errors = "") const {
-    const ChildOutcome outcome = run_unchecked(program, std::move(setup));
+    ChildOutcome outcome = run_unchecked(program, std::move(setup));
     EXPECT_TRUE(outcome.exited) << "ended by signal " << outcome.status;
     EXPECT_EQ(outcome.errors, errors);
     return outcome;
