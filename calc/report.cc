@@ -9,12 +9,17 @@
 #include <system_error>
 
 #include "calc/report_internal.h"
+#include "report/report_format.h"
 #include "support/fixed_text.h"
 
 namespace calc {
 namespace {
 
-constexpr int kDecimals = 4;
+using reports::kCoordinateWidth;
+using reports::kDecimals;
+using reports::kFieldGap;
+using reports::kHoleNumberWidth;
+
 // The longest "%10.4lf" of a double: -DBL_MAX with four decimals ("-inf" and
 // "-nan" are shorter).
 constexpr int kLongestNumber =
@@ -25,15 +30,12 @@ constexpr int kLineSize = 8 + 3 * (2 + kLongestNumber) + 2;
 // A row of the hole table, "%4d  %10.4lf  %10.4lf  %10.4lf\n": each field
 // written with to_chars, which gives printf's digits, and padded with blanks
 // on the left to its width as printf pads it.
-constexpr std::size_t kHoleNumberWidth = 4;
-constexpr std::size_t kCoordinateWidth = 10;
-constexpr std::string_view kFieldGap = "  ";
 // The room of each field: its longest text.
 constexpr std::size_t kHoleNumberRoom = 1 + std::numeric_limits<int>::digits10 + 1;
 constexpr std::size_t kCoordinateRoom = kLongestNumber;
 static_assert(kHoleNumberRoom >= kHoleNumberWidth && kCoordinateRoom >= kCoordinateWidth);
 constexpr std::size_t kRowSize =
-    kHoleNumberRoom + 3 * (kFieldGap.size() + kCoordinateRoom) + 1;  // and "\n"
+    kHoleNumberRoom + 3 * (sizeof kFieldGap - 1 + kCoordinateRoom) + 1;  // and "\n"
 
 // Appends `number` right-aligned in `width`, behind blanks as printf pads it,
 // from to_chars within the field's room.
@@ -115,14 +117,14 @@ int write_report(std::FILE* file, const BoltCircle& circle, const Layout& layout
 
 int write_report(ReportSink& sink, const BoltCircle& circle, const Layout& layout) {
   ReportStream out(sink);
-  out.print("Kestramond specification:\n");
-  out.print("Radius of bolt circle = %.4lf\n", circle.radius);
-  out.print("Bolt hole diameter = %.4lf\n", circle.hole_diameter);
-  out.print("Spacing between hole edges = %.4lf\n", layout.spacing);
-  out.print("Angular offset of first hole = %.4lf deg\n", circle.angular_offset);
-  out.print("X offset of bolt circle center = %.4lf\n", circle.x_offset);
-  out.print("Y offset of bolt circle center = %.4lf\n\n", circle.y_offset);
-  out.print("HOLE       ANGLE     X-COORD     Y-COORD\n\n");
+  out.print("%s\n", reports::kTitle);
+  const double head[] = {circle.radius,         circle.hole_diameter, layout.spacing,
+                         circle.angular_offset, circle.x_offset,      circle.y_offset};
+  static_assert(std::size(head) == std::size(reports::kHeadLines));
+  for (std::size_t i = 0; i < std::size(head); ++i)
+    out.print("%s%.*f%s\n", reports::kHeadLines[i].label, kDecimals, head[i],
+              reports::kHeadLines[i].after);
+  out.print("\n%s\n\n", reports::kColumnHeadings);
   for (int i = 0; i < circle.holes; ++i) {
     char row[kRowSize];
     out.write({row, row_text(hole(circle, layout, i), row)});

@@ -8,6 +8,7 @@
 #include "plot/pattern_box.h"
 #include "plot/sheet.h"
 #include "plot/shop_notes.h"
+#include "report/report_format.h"
 
 namespace plot {
 namespace {
@@ -223,10 +224,10 @@ Drawing draw_svg(const Report& report, const SheetRequest& request) {
   const double table_gap = table.columns == 0 ? 0.0 : 1.5 * text_size;
 
   std::vector<std::string> caption = {
-      "Radius of bolt circle = " + report.radius.text,
-      "Bolt hole diameter = " + report.hole_diameter.text,
-      "Spacing between hole edges = " + report.spacing.text,
-      "Angular offset of first hole = " + report.angular_offset.text + " deg",
+      reports::head_line(reports::Head::kRadius, report.radius.text),
+      reports::head_line(reports::Head::kHoleDiameter, report.hole_diameter.text),
+      reports::head_line(reports::Head::kSpacing, report.spacing.text),
+      reports::head_line(reports::Head::kAngularOffset, report.angular_offset.text),
       "Center of bolt circle = (" + report.x_offset.text + ", " + report.y_offset.text +
           ")",
       hole_count_text(holes.size()),

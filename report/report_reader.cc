@@ -152,16 +152,16 @@ class Reader {
     const auto lines =
         static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\n'));
     report.holes.reserve(std::min<std::size_t>(lines > 10 ? lines - 10 : 0, kMostHoles));
-    if (!exact("Kestramond specification:")) return std::nullopt;
+    if (!exact(kTitle)) return std::nullopt;
     report.line_end = lines_.first_crlf() ? "\r\n" : "\n";
-    if (!labelled("Radius of bolt circle = ", "", report.radius) ||
-        !labelled("Bolt hole diameter = ", "", report.hole_diameter) ||
-        !labelled("Spacing between hole edges = ", "", report.spacing) ||
-        !labelled("Angular offset of first hole = ", " deg", report.angular_offset) ||
-        !labelled("X offset of bolt circle center = ", "", report.x_offset) ||
-        !labelled("Y offset of bolt circle center = ", "", report.y_offset) ||
-        !exact("") || !exact("HOLE       ANGLE     X-COORD     Y-COORD") || !exact(""))
-      return std::nullopt;
+    ReportNumber* const head[] = {&report.radius,   &report.hole_diameter,
+                                  &report.spacing,  &report.angular_offset,
+                                  &report.x_offset, &report.y_offset};
+    static_assert(std::size(head) == std::size(kHeadLines));
+    for (std::size_t i = 0; i < std::size(head); ++i)
+      if (!labelled(kHeadLines[i].label, kHeadLines[i].after, *head[i]))
+        return std::nullopt;
+    if (!exact("") || !exact(kColumnHeadings) || !exact("")) return std::nullopt;
     for (;;) {
       const int expected = static_cast<int>(report.holes.size()) + 1;
       const std::optional<std::string_view> line = lines_.next();
@@ -298,12 +298,15 @@ class Reader {
 
 }  // namespace
 
+static_assert(kDecimals == 4, "the messages above say \"four decimals\"");
+
 std::optional<double> parse_report_number(std::string_view text) {
   std::size_t at = 0;
   if (at < text.size() && text[at] == '-') ++at;
   const std::size_t digits = at;
   while (at < text.size() && is_digit(text[at])) ++at;
-  if (at == digits || at + 5 != text.size() || text[at] != '.') return std::nullopt;
+  if (at == digits || at + 1 + kDecimals != text.size() || text[at] != '.')
+    return std::nullopt;
   for (std::size_t i = at + 1; i < text.size(); ++i)
     if (!is_digit(text[i])) return std::nullopt;
   double value = 0.0;

@@ -66,6 +66,8 @@
 #include <string_view>
 #include <vector>
 
+#include "report/report_format.h"
+
 namespace reports {
 
 struct ReportNumber {
@@ -99,22 +101,20 @@ inline constexpr int kMostHoles = 32767;
 // The widest number boltcircle writes, "%.4lf" of -DBL_MAX: the sign, 309
 // digits, the point and four decimals.
 inline constexpr std::size_t kWidestReportNumber =
-    1 + (std::numeric_limits<double>::max_exponent10 + 1) + 1 + 4;
+    1 + (std::numeric_limits<double>::max_exponent10 + 1) + 1 + kDecimals;
 static_assert(kWidestReportNumber == 315);
 
-// The longest head: its ten lines' own text, six numbers of the widest and a
-// CR LF for each line.
-inline constexpr std::size_t kLongestHead =
-    std::char_traits<char>::length("Kestramond specification:") +
-    std::char_traits<char>::length("Radius of bolt circle = ") +
-    std::char_traits<char>::length("Bolt hole diameter = ") +
-    std::char_traits<char>::length("Spacing between hole edges = ") +
-    std::char_traits<char>::length("Angular offset of first hole = ") +
-    std::char_traits<char>::length(" deg") +
-    std::char_traits<char>::length("X offset of bolt circle center = ") +
-    std::char_traits<char>::length("Y offset of bolt circle center = ") +
-    std::char_traits<char>::length("HOLE       ANGLE     X-COORD     Y-COORD") +
-    6 * kWidestReportNumber + std::size_t{10} * 2;
+// The longest head: its ten lines' own text (report_format.h), six numbers
+// of the widest and a CR LF for each line.
+constexpr std::size_t longest_head() {
+  std::size_t length = std::char_traits<char>::length(kTitle) +
+                       std::char_traits<char>::length(kColumnHeadings) + 10 * 2;
+  for (const HeadLine& line : kHeadLines)
+    length += std::char_traits<char>::length(line.label) +
+              std::char_traits<char>::length(line.after) + kWidestReportNumber;
+  return length;
+}
+inline constexpr std::size_t kLongestHead = longest_head();
 
 // The longest rows, "%4d  %10.4lf  %10.4lf  %10.4lf" and CR LF for each hole
 // up to kMostHoles, with three numbers of the widest: hole numbers 1 to 9999

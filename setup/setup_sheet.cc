@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "report/report_format.h"
 #include "setup/chord.h"
 #include "setup/decimal.h"
 #include "setup/indexing.h"
@@ -51,11 +52,11 @@ class Sheet {
     const std::size_t holes = report_.holes.size();
     line(std::string("boltcircle-setup ") + version + ": setup sheet of " +
          std::to_string(holes) + (holes == 1 ? " hole" : " holes"));
-    line("Radius of bolt circle = " + report_.radius.text);
-    line("Bolt hole diameter = " + report_.hole_diameter.text);
-    line("Angular offset of first hole = " + report_.angular_offset.text + " deg");
-    line("X offset of bolt circle center = " + report_.x_offset.text);
-    line("Y offset of bolt circle center = " + report_.y_offset.text);
+    line(reports::head_line(reports::Head::kRadius, report_.radius.text));
+    line(reports::head_line(reports::Head::kHoleDiameter, report_.hole_diameter.text));
+    line(reports::head_line(reports::Head::kAngularOffset, report_.angular_offset.text));
+    line(reports::head_line(reports::Head::kXOffset, report_.x_offset.text));
+    line(reports::head_line(reports::Head::kYOffset, report_.y_offset.text));
     if (holes == 0) {
       line("");
       line("The report holds no holes.");
