@@ -1,27 +1,8 @@
-// boltcircle-plot: draws a boltcircle report as an SVG picture.
+// boltcircle-plot: draws a boltcircle report as an SVG picture or a DXF drawing.
 
-#include <cstdio>
-#include <new>
-#include <span>
-
-#include "pc/pc.h"
 #include "plot/command.h"
+#include "report/companion.h"
 
 int main(int argc, char** argv) {
-  // Binary streams on Windows, so that an SVG and every message end their
-  // lines as they are written.
-  const pc::StandardStreams standard = pc::prepare_standard_streams();
-  const std::span<const char* const> args(
-      argv + (argc > 0 ? 1 : 0), argc > 0 ? static_cast<std::size_t>(argc - 1) : 0);
-  try {
-    return plot::run_command(args, {.in = stdin,
-                                    .out = stdout,
-                                    .err = stderr,
-                                    .in_was_closed = standard.input_was_closed,
-                                    .out_was_closed = standard.output_was_closed});
-  } catch (const std::bad_alloc&) {
-    // A failure like any other, not an abort; no drawing was written.
-    std::fputs("boltcircle-plot: out of memory\n", stderr);
-    return plot::kFailed;
-  }
+  return reports::companion_main("boltcircle-plot", plot::run_command, argc, argv);
 }

@@ -4,9 +4,11 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 #include "pc/output_file.h"
+#include "pc/pc.h"
 #include "pc/shown_text.h"
 
 namespace reports {
@@ -125,6 +127,23 @@ std::string Companion::default_product(const std::string& report, const char* ex
 
 std::string Companion::shown_report(const std::string& name) {
   return name == kStandardStream ? "standard input" : pc::shown_text(name);
+}
+
+int companion_main(const char* program, Command command, int argc, char** argv) {
+  const pc::StandardStreams standard = pc::prepare_standard_streams();
+  const std::span<const char* const> args(
+      argv + (argc > 0 ? 1 : 0), argc > 0 ? static_cast<std::size_t>(argc - 1) : 0);
+  try {
+    return command(args, {.in = stdin,
+                          .out = stdout,
+                          .err = stderr,
+                          .in_was_closed = standard.input_was_closed,
+                          .out_was_closed = standard.output_was_closed,
+                          .in_is_terminal = standard.input_is_terminal});
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "%s: out of memory\n", program);
+    return kFailed;
+  }
 }
 
 }  // namespace reports

@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,20 @@ struct Streams {
 inline constexpr int kDone = 0;
 inline constexpr int kFailed = 1;
 inline constexpr int kUsageError = 2;
+
+// A companion's command: its arguments, without the program's name.
+using Command = int (*)(std::span<const char* const> args, const Streams& streams);
+
+// The whole of a companion's main():
+//   int main(int argc, char** argv) {
+//     return reports::companion_main("boltcircle-plot", plot::run_command, argc, argv);
+//   }
+// The standard streams prepared (binary on Windows, so that the product and
+// every message end their lines as they are written; a closed one the null
+// device, pc::prepare_standard_streams), `command` run on the arguments, and
+// memory running out a failure like any other, "boltcircle-plot: out of
+// memory" and kFailed, never an abort; no product is written then.
+int companion_main(const char* program, Command command, int argc, char** argv);
 
 // What a companion says of its own use.
 struct Usage {
