@@ -12,13 +12,13 @@
 #include <variant>
 #include <vector>
 
+#include "companion/companion.h"
+#include "companion/companion_arguments.h"
 #include "fit/answers.h"
 #include "fit/circle_fit.h"
 #include "fit/measurements.h"
 #include "fit/pattern.h"
 #include "pc/shown_text.h"
-#include "report/companion.h"
-#include "report/companion_arguments.h"
 
 #ifndef BOLTCIRCLE_VERSION
 #error "BOLTCIRCLE_VERSION must name the version"
@@ -27,7 +27,7 @@
 namespace fit {
 namespace {
 
-using reports::kStandardStream;
+using companion::kStandardStream;
 
 constexpr char kProgram[] = "boltcircle-fit";
 
@@ -65,18 +65,18 @@ constexpr char kHelp[] =
     "  2  a wrong argument\n"
     "  3  an answer, with a WARNING that the pattern is not confirmed\n";
 
-constexpr reports::Usage kUsage{BOLTCIRCLE_VERSION, kSynopsis, kHelp};
+constexpr companion::Usage kUsage{BOLTCIRCLE_VERSION, kSynopsis, kHelp};
 
 // The options, each its index in kOptions.
 enum OptionIndex { kUnit, kDiameter, kHoles, kTolerance, kAnswers };
-constexpr reports::Option kOptions[] = {
+constexpr companion::Option kOptions[] = {
     {.name = "--unit"},
     {.name = "--diameter"},
     {.name = "--holes"},
     {.name = "--tolerance"},
     {.name = "--answers", .takes_value = false},
 };
-constexpr reports::FileOperands kFiles = {1, "at most one file, MEASUREMENTS"};
+constexpr companion::FileOperands kFiles = {1, "at most one file, MEASUREMENTS"};
 
 struct Arguments {
   std::vector<std::optional<std::string>> values;
@@ -155,7 +155,8 @@ class Command {
       : io_(kProgram, streams, kUsage), in_is_terminal_(streams.in_is_terminal) {}
 
   int run(std::span<const char* const> args) {
-    reports::CompanionArguments read = reports::read_arguments(args, kOptions, kFiles);
+    companion::CompanionArguments read =
+        companion::read_arguments(args, kOptions, kFiles);
     if (const std::optional<int> status = io_.answer(read.outcome, read.error))
       return *status;
     Arguments given;
@@ -172,9 +173,9 @@ class Command {
                                                  Options& options) {
     const auto& values = given.values;
     if (values[kUnit]) {
-      if (reports::same_name(*values[kUnit], "mm"))
+      if (companion::same_name(*values[kUnit], "mm"))
         options.unit = " mm";
-      else if (reports::same_name(*values[kUnit], "in"))
+      else if (companion::same_name(*values[kUnit], "in"))
         options.unit = " in";
       else
         return "--unit is mm or in, found \"" + pc::shown_text(*values[kUnit]) + "\"";
@@ -207,7 +208,7 @@ class Command {
   }
 
   int fit(const Arguments& given, const Options& options) {
-    const std::string shown = reports::Companion::shown_report(given.input);
+    const std::string shown = companion::Companion::shown_report(given.input);
     std::string text;
     // A person at a terminal is told what the program waits for.
     if (given.input == kStandardStream && in_is_terminal_)
@@ -381,7 +382,7 @@ class Command {
     return std::string(text, result.ptr);
   }
 
-  reports::Companion io_;
+  companion::Companion io_;
   bool in_is_terminal_;
 };
 

@@ -52,16 +52,16 @@
 
 #include <span>
 
-#include "report/companion.h"
+#include "companion/companion.h"
 
 namespace fit {
 
-inline constexpr int kConfirmed = reports::kDone;
-inline constexpr int kFailed = reports::kFailed;
-inline constexpr int kUsageError = reports::kUsageError;
+inline constexpr int kConfirmed = companion::kDone;
+inline constexpr int kFailed = companion::kFailed;
+inline constexpr int kUsageError = companion::kUsageError;
 inline constexpr int kNotConfirmed = 3;
 
-using Streams = reports::Streams;
+using Streams = companion::Streams;
 
 // Runs the command with `args` (without the program's name), messages going
 // to `streams.err` after "boltcircle-fit: ".

@@ -11,13 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "companion/companion.h"
 #include "fuzz/fuzz_input.h"
-#include "report/companion.h"
 #include "testing/files.h"
 
 namespace fuzz {
 
-using CompanionCommand = int (*)(std::span<const char* const>, const reports::Streams&);
+using CompanionCommand = int (*)(std::span<const char* const>, const companion::Streams&);
 
 struct CompanionOutcome {
   int status = 0;

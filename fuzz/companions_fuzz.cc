@@ -20,11 +20,11 @@
 #include <string_view>
 #include <vector>
 
+#include "companion/companion.h"
 #include "fuzz/companion_run.h"
 #include "fuzz/fuzz_input.h"
 #include "gcode/command.h"
 #include "plot/command.h"
-#include "report/companion.h"
 #include "setup/command.h"
 
 namespace {

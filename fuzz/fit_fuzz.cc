@@ -28,11 +28,11 @@
 #include <vector>
 
 #include "calc/geometry.h"
+#include "companion/companion.h"
 #include "fit/command.h"
 #include "fit/measurements.h"
 #include "fuzz/companion_run.h"
 #include "fuzz/fuzz_input.h"
-#include "report/companion.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <variant>
 #include <vector>
 
+#include "companion/companion.h"
+#include "companion/companion_arguments.h"
 #include "gcode/control.h"
 #include "gcode/drilling_program.h"
 #include "gcode/option_number.h"
 #include "pc/shown_text.h"
-#include "report/companion.h"
-#include "report/companion_arguments.h"
 #include "report/report_reader.h"
 
 #ifndef BOLTCIRCLE_VERSION
@@ -22,7 +22,7 @@
 namespace gcode {
 namespace {
 
-using reports::kStandardStream;
+using companion::kStandardStream;
 using reports::Report;
 
 constexpr char kProgram[] = "boltcircle-gcode";
@@ -94,7 +94,7 @@ constexpr char kHelp[] =
     "     written\n"
     "  2  a wrong or missing argument\n";
 
-constexpr reports::Usage kUsage{BOLTCIRCLE_VERSION, kSynopsis, kHelp};
+constexpr companion::Usage kUsage{BOLTCIRCLE_VERSION, kSynopsis, kHelp};
 
 // The options, each its index in kOptions.
 enum OptionIndex {
@@ -114,7 +114,7 @@ enum OptionIndex {
   kDecimals,
   kSpinUp
 };
-constexpr reports::Option kOptions[] = {
+constexpr companion::Option kOptions[] = {
     {.name = "--unit"},    {.name = "--cycle"},
     {.name = "--depth"},   {.name = "--feed"},
     {.name = "--retract"}, {.name = "--clearance"},
@@ -124,7 +124,7 @@ constexpr reports::Option kOptions[] = {
     {.name = "--program"}, {.name = "--decimals"},
     {.name = "--spin-up"},
 };
-constexpr reports::FileOperands kFiles = {2, "at most two files, REPORT and PROGRAM"};
+constexpr companion::FileOperands kFiles = {2, "at most two files, REPORT and PROGRAM"};
 
 struct Arguments {
   std::vector<std::optional<std::string>> values;
@@ -137,7 +137,8 @@ class Command {
   explicit Command(const Streams& streams) : io_(kProgram, streams, kUsage) {}
 
   int run(std::span<const char* const> args) {
-    reports::CompanionArguments read = reports::read_arguments(args, kOptions, kFiles);
+    companion::CompanionArguments read =
+        companion::read_arguments(args, kOptions, kFiles);
     if (const std::optional<int> status = io_.answer(read.outcome, read.error))
       return *status;
     Arguments given;
@@ -149,7 +150,7 @@ class Command {
     if (std::optional<std::string> fault = take_options(given, options))
       return io_.usage_error(*fault);
     if (!given.program)
-      given.program = reports::Companion::default_product(given.report, ".NGC");
+      given.program = companion::Companion::default_product(given.report, ".NGC");
     return write(given, options);
   }
 
@@ -188,22 +189,22 @@ class Command {
       return std::string(
           "--unit mm or --unit in is required: the report "
           "carries no unit");
-    if (reports::same_name(*text(kUnit), "mm")) {
+    if (companion::same_name(*text(kUnit), "mm")) {
       options.unit = Unit::kMillimetre;
-    } else if (reports::same_name(*text(kUnit), "in")) {
+    } else if (companion::same_name(*text(kUnit), "in")) {
       options.unit = Unit::kInch;
     } else {
       return "--unit is mm or in, found \"" + pc::shown_text(*text(kUnit)) + "\"";
     }
     if (text(kCycle)) {
       const std::string& cycle = *text(kCycle);
-      if (reports::same_name(cycle, "g81")) {
+      if (companion::same_name(cycle, "g81")) {
         options.cycle = Cycle::kG81;
-      } else if (reports::same_name(cycle, "g83")) {
+      } else if (companion::same_name(cycle, "g83")) {
         options.cycle = Cycle::kG83;
-      } else if (reports::same_name(cycle, "g73")) {
+      } else if (companion::same_name(cycle, "g73")) {
         options.cycle = Cycle::kG73;
-      } else if (reports::same_name(cycle, "moves")) {
+      } else if (companion::same_name(cycle, "moves")) {
         options.cycle = Cycle::kMoves;
       } else {
         return "--cycle is g81, g83, g73 or moves, found \"" + pc::shown_text(cycle) +
@@ -279,7 +280,8 @@ class Command {
     std::variant<std::string, ProgramError> program =
         write_program(*report, options, BOLTCIRCLE_VERSION);
     if (const ProgramError* error = std::get_if<ProgramError>(&program)) {
-      io_.message(reports::Companion::shown_report(given.report) + ": " + error->message);
+      io_.message(companion::Companion::shown_report(given.report) + ": " +
+                  error->message);
       return kFailed;
     }
     // Checked before the rename, which would put the program in the report's
@@ -288,7 +290,7 @@ class Command {
     return io_.write(*given.program, std::get<std::string>(program)) ? kWritten : kFailed;
   }
 
-  reports::Companion io_;
+  companion::Companion io_;
 };
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "report/companion_arguments.h"
+#include "companion/companion_arguments.h"
 
 namespace gcode {
 namespace {
@@ -77,7 +77,7 @@ std::span<const Profile> profiles() {
 
 std::optional<Control> control_named(std::string_view name) {
   for (const Profile& row : kProfiles)
-    if (reports::same_name(name, row.name)) return row.control;
+    if (companion::same_name(name, row.name)) return row.control;
   return std::nullopt;
 }
 

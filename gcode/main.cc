@@ -1,9 +1,9 @@
 // boltcircle-gcode: writes a drilling program for the holes of a boltcircle
 // report.
 
+#include "companion/companion.h"
 #include "gcode/command.h"
-#include "report/companion.h"
 
 int main(int argc, char** argv) {
-  return reports::companion_main("boltcircle-gcode", gcode::run_command, argc, argv);
+  return companion::companion_main("boltcircle-gcode", gcode::run_command, argc, argv);
 }

@@ -4,14 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "companion/companion.h"
+#include "companion/companion_arguments.h"
 #include "pc/shown_text.h"
 #include "plot/dxf_drawing.h"
 #include "plot/paper.h"
 #include "plot/sheet.h"
 #include "plot/shop_notes.h"
 #include "plot/svg_drawing.h"
-#include "report/companion.h"
-#include "report/companion_arguments.h"
 #include "report/report_reader.h"
 
 #ifndef BOLTCIRCLE_VERSION
@@ -25,7 +25,7 @@ using reports::kLongestReport;
 using reports::Report;
 
 constexpr char kProgram[] = "boltcircle-plot";
-using reports::kStandardStream;
+using companion::kStandardStream;
 
 constexpr char kSynopsis[] =
     "boltcircle-plot [--unit mm|in [--page NAME]] [--format svg|dxf] [REPORT [DRAWING]]";
@@ -75,7 +75,7 @@ constexpr char kHelp[] =
     "     drawing, or this text, could not be written\n"
     "  2  a wrong argument\n";
 
-constexpr reports::Usage kUsage{BOLTCIRCLE_VERSION, kSynopsis, kHelp};
+constexpr companion::Usage kUsage{BOLTCIRCLE_VERSION, kSynopsis, kHelp};
 
 static_assert(kLongestReport == 31'382'937, "the usage above names the longest report");
 static_assert(kMostTableHoles == 100, "the usage above names the table's limit");
@@ -93,12 +93,12 @@ bool names_a_dxf(std::string_view name) {
 
 // The options, each its index in kOptions.
 enum OptionIndex { kUnit, kFormat, kPage };
-constexpr reports::Option kOptions[] = {
+constexpr companion::Option kOptions[] = {
     {.name = "--unit", .needs = "mm or in"},
     {.name = "--format", .needs = "svg or dxf"},
     {.name = "--page", .needs = "the name of a page"},
 };
-constexpr reports::FileOperands kFiles = {2, "at most two files, REPORT and DRAWING"};
+constexpr companion::FileOperands kFiles = {2, "at most two files, REPORT and DRAWING"};
 
 struct Options {
   SheetRequest sheet;
@@ -112,16 +112,17 @@ class Command {
   explicit Command(const Streams& streams) : streams_(streams) {}
 
   int run(std::span<const char* const> args) {
-    reports::CompanionArguments read = reports::read_arguments(args, kOptions, kFiles);
+    companion::CompanionArguments read =
+        companion::read_arguments(args, kOptions, kFiles);
     if (const std::optional<int> status = io_.answer(read.outcome, read.error))
       return *status;
     Options options;
     if (!read.files.empty()) options.report = read.files[0];
     if (read.files.size() > 1) options.drawing = read.files[1];
     if (const std::optional<std::string>& unit = read.values[kUnit]) {
-      if (reports::same_name(*unit, "mm")) {
+      if (companion::same_name(*unit, "mm")) {
         options.sheet.scale = Scale::kMillimetre;
-      } else if (reports::same_name(*unit, "in")) {
+      } else if (companion::same_name(*unit, "in")) {
         options.sheet.scale = Scale::kInch;
       } else {
         return io_.usage_error("--unit is mm or in, found \"" + pc::shown_text(*unit) +
@@ -129,9 +130,9 @@ class Command {
       }
     }
     if (const std::optional<std::string>& format = read.values[kFormat]) {
-      if (reports::same_name(*format, "svg")) {
+      if (companion::same_name(*format, "svg")) {
         options.format = Format::kSvg;
-      } else if (reports::same_name(*format, "dxf")) {
+      } else if (companion::same_name(*format, "dxf")) {
         options.format = Format::kDxf;
       } else {
         return io_.usage_error("--format is svg or dxf, found \"" +
@@ -152,7 +153,7 @@ class Command {
       options.format =
           options.drawing && names_a_dxf(*options.drawing) ? Format::kDxf : Format::kSvg;
     if (!options.drawing)
-      options.drawing = reports::Companion::default_product(
+      options.drawing = companion::Companion::default_product(
           options.report, *options.format == Format::kDxf ? ".DXF" : ".SVG");
     return draw(options);
   }
@@ -168,11 +169,11 @@ class Command {
       case Drawing::Fault::kNone:
         break;
       case Drawing::Fault::kBeyondRange:
-        io_.message(reports::Companion::shown_report(options.report) +
+        io_.message(companion::Companion::shown_report(options.report) +
                     ": the drawing reaches beyond the range of numbers");
         return kFailed;
       case Drawing::Fault::kPaperTooSmall: {
-        std::string message = reports::Companion::shown_report(options.report);
+        std::string message = companion::Companion::shown_report(options.report);
         message.append(": the drawing does not fit ")
             .append(options.sheet.paper->name)
             .append(" at 1:1 with 10 mm margins; it needs ");
@@ -193,7 +194,7 @@ class Command {
   }
 
   const Streams& streams_;
-  reports::Companion io_{kProgram, streams_, kUsage};
+  companion::Companion io_{kProgram, streams_, kUsage};
 };
 
 }  // namespace

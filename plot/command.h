@@ -37,19 +37,19 @@
 #include <cstdio>
 #include <span>
 
-#include "report/companion.h"
+#include "companion/companion.h"
 
 namespace plot {
 
 inline constexpr char kDefaultReport[] = "KESTRAMO.DAT";
 
-inline constexpr int kDrawn = reports::kDone;
-inline constexpr int kFailed = reports::kFailed;
-inline constexpr int kUsageError = reports::kUsageError;
+inline constexpr int kDrawn = companion::kDone;
+inline constexpr int kFailed = companion::kFailed;
+inline constexpr int kUsageError = companion::kUsageError;
 
 // The standard streams, and whether standard input or output was closed at
 // the start (report/companion.h).
-using Streams = reports::Streams;
+using Streams = companion::Streams;
 
 // Runs the command with `args` (without the program's name), messages going to
 // `streams.err` after "boltcircle-plot: ".

@@ -1,12 +1,12 @@
 #include "plot/paper.h"
 
-#include "report/companion_arguments.h"
+#include "companion/companion_arguments.h"
 
 namespace plot {
 
 const Paper* paper_named(std::string_view name) {
   for (const Paper& paper : kPapers)
-    if (reports::same_name(name, paper.name)) return &paper;
+    if (companion::same_name(name, paper.name)) return &paper;
   return nullptr;
 }
 

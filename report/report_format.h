@@ -54,8 +54,9 @@ struct HeadLine {
   const char* after;
 };
 inline constexpr HeadLine kHeadLines[] = {
-    {kRadiusLabel, ""},          {kHoleDiameterLabel, ""}, {kSpacingLabel, ""},
-    {kAngularOffsetLabel, kDegrees}, {kXOffsetLabel, ""},   {kYOffsetLabel, ""},
+    {kRadiusLabel, ""},  {kHoleDiameterLabel, ""},
+    {kSpacingLabel, ""}, {kAngularOffsetLabel, kDegrees},
+    {kXOffsetLabel, ""}, {kYOffsetLabel, ""},
 };
 
 static_assert(std::size(kHeadLines) == static_cast<std::size_t>(Head::kYOffset) + 1);

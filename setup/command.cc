@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "companion/companion.h"
+#include "companion/companion_arguments.h"
 #include "pc/shown_text.h"
-#include "report/companion.h"
-#include "report/companion_arguments.h"
 #include "report/report_reader.h"
 #include "setup/indexing.h"
 #include "setup/setup_sheet.h"
@@ -21,7 +21,7 @@
 namespace setup {
 namespace {
 
-using reports::kStandardStream;
+using companion::kStandardStream;
 using reports::Report;
 
 constexpr char kProgram[] = "boltcircle-setup";
@@ -54,12 +54,12 @@ constexpr char kHelp[] =
     "     the sheet, or this text, could not be written\n"
     "  2  a wrong or missing argument\n";
 
-constexpr reports::Usage kUsage{BOLTCIRCLE_VERSION, kSynopsis, kHelp};
+constexpr companion::Usage kUsage{BOLTCIRCLE_VERSION, kSynopsis, kHelp};
 
 // The options, each its index in kOptions.
 enum OptionIndex { kRotary, kPlates };
-constexpr reports::Option kOptions[] = {{.name = "--rotary"}, {.name = "--plates"}};
-constexpr reports::FileOperands kFiles = {2, "at most two files, REPORT and SHEET"};
+constexpr companion::Option kOptions[] = {{.name = "--rotary"}, {.name = "--plates"}};
+constexpr companion::FileOperands kFiles = {2, "at most two files, REPORT and SHEET"};
 
 struct Arguments {
   std::vector<std::optional<std::string>> values;
@@ -85,7 +85,8 @@ class Command {
   explicit Command(const Streams& streams) : io_(kProgram, streams, kUsage) {}
 
   int run(std::span<const char* const> args) {
-    reports::CompanionArguments read = reports::read_arguments(args, kOptions, kFiles);
+    companion::CompanionArguments read =
+        companion::read_arguments(args, kOptions, kFiles);
     if (const std::optional<int> status = io_.answer(read.outcome, read.error))
       return *status;
     Arguments given;
@@ -97,7 +98,7 @@ class Command {
     if (std::optional<std::string> fault = take_options(given, options))
       return io_.usage_error(*fault);
     if (!given.sheet)
-      given.sheet = reports::Companion::default_product(given.report, ".TXT");
+      given.sheet = companion::Companion::default_product(given.report, ".TXT");
     return write(given, options);
   }
 
@@ -137,7 +138,7 @@ class Command {
     const std::optional<Report> report = io_.load(given.report);
     if (!report) return kFailed;
     if (report->holes.empty()) {
-      io_.message(reports::Companion::shown_report(given.report) +
+      io_.message(companion::Companion::shown_report(given.report) +
                   ": the report holds no holes to set up");
       return kFailed;
     }
@@ -148,7 +149,7 @@ class Command {
     return io_.write(*given.sheet, sheet) ? kWritten : kFailed;
   }
 
-  reports::Companion io_;
+  companion::Companion io_;
 };
 
 }  // namespace

@@ -30,17 +30,17 @@
 
 #include <span>
 
-#include "report/companion.h"
+#include "companion/companion.h"
 
 namespace setup {
 
 inline constexpr char kDefaultReport[] = "KESTRAMO.DAT";
 
-inline constexpr int kWritten = reports::kDone;
-inline constexpr int kFailed = reports::kFailed;
-inline constexpr int kUsageError = reports::kUsageError;
+inline constexpr int kWritten = companion::kDone;
+inline constexpr int kFailed = companion::kFailed;
+inline constexpr int kUsageError = companion::kUsageError;
 
-using Streams = reports::Streams;
+using Streams = companion::Streams;
 
 // Runs the command with `args` (without the program's name), messages going to
 // `streams.err` after "boltcircle-setup: ".

@@ -26,7 +26,7 @@
 #include <utility>
 #include <vector>
 
-#include "report/companion.h"
+#include "companion/companion.h"
 #include "testing/files.h"
 #include "testing/scratch_dir.h"
 
@@ -43,7 +43,7 @@ inline void write_file(const std::filesystem::path& path, const std::string& tex
 class CommandTest : public ::testing::Test {
  protected:
   using Command = int (*)(std::span<const char* const> args,
-                          const reports::Streams& streams);
+                          const companion::Streams& streams);
 
   CommandTest(const std::string& prefix, Command command)
       : dir_(prefix), command_(command), previous_(std::filesystem::current_path()) {
@@ -73,7 +73,7 @@ class CommandTest : public ::testing::Test {
   void expect_refused(std::vector<const char*> args, const std::string& product,
                       const std::string& message) {
     write_file(product, "before");
-    EXPECT_EQ(run(std::move(args)), reports::kFailed);
+    EXPECT_EQ(run(std::move(args)), companion::kFailed);
     EXPECT_EQ(err_, message);
     EXPECT_EQ(out_, "");
     EXPECT_EQ(read_file(product), "before");

@@ -1,4 +1,4 @@
-#include "report/companion.h"
+#include "companion/companion.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "testing/files.h"
 #include "testing/scratch_dir.h"
 
-namespace reports {
+namespace companion {
 namespace {
 
 using test_support::read_back;
@@ -131,4 +131,4 @@ TEST(CompanionDefaultProduct, IsTheReportsNameWithTheExtension) {
 }
 
 }  // namespace
-}  // namespace reports
+}  // namespace companion

@@ -13,13 +13,13 @@
 //       boltcircle-plot: standard output: No space left on device
 //
 // A report is read no further than one byte beyond the longest report
-// (kLongestReport), so an endless input (/dev/zero) ends at once; read_text
+// (reports::kLongestReport), so an endless input (/dev/zero) ends at once; read_text
 // reads any other text so, with its own limit. Names in
 // messages have their control characters escaped (pc/shown_text.h); "-" is
 // "standard input" or "standard output".
 
-#ifndef REPORT_COMPANION_H_
-#define REPORT_COMPANION_H_
+#ifndef COMPANION_COMPANION_H_
+#define COMPANION_COMPANION_H_
 
 #include <cstddef>
 #include <cstdio>
@@ -28,10 +28,10 @@
 #include <string>
 #include <string_view>
 
-#include "report/companion_arguments.h"
+#include "companion/companion_arguments.h"
 #include "report/report_reader.h"
 
-namespace reports {
+namespace companion {
 
 // "-" for standard input or output.
 inline constexpr char kStandardStream[] = "-";
@@ -59,7 +59,7 @@ using Command = int (*)(std::span<const char* const> args, const Streams& stream
 
 // The whole of a companion's main():
 //   int main(int argc, char** argv) {
-//     return reports::companion_main("boltcircle-plot", plot::run_command, argc, argv);
+//     return companion::companion_main("boltcircle-plot", plot::run_command, argc, argv);
 //   }
 // The standard streams prepared (binary on Windows, so that the product and
 // every message end their lines as they are written; a closed one the null
@@ -96,7 +96,7 @@ class Companion {
 
   // The report at `name` ("-": standard input); nothing once the message is
   // out.
-  std::optional<Report> load(const std::string& name);
+  std::optional<reports::Report> load(const std::string& name);
 
   // The text at `name` ("-": standard input), read no further than one byte
   // beyond `most`, which is enough for its reader to refuse a longer one;
@@ -138,6 +138,6 @@ class Companion {
   Usage usage_;
 };
 
-}  // namespace reports
+}  // namespace companion
 
-#endif  // REPORT_COMPANION_H_
+#endif  // COMPANION_COMPANION_H_

@@ -1,4 +1,4 @@
-#include "report/companion_arguments.h"
+#include "companion/companion_arguments.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace reports {
+namespace companion {
 namespace {
 
 using Kind = Argument::Kind;
@@ -195,4 +195,4 @@ TEST(ArgumentScanner, GivesEachArgumentInOrder) {
 }
 
 }  // namespace
-}  // namespace reports
+}  // namespace companion

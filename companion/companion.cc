@@ -1,4 +1,4 @@
-#include "report/companion.h"
+#include "companion/companion.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,13 +11,13 @@
 #include "pc/pc.h"
 #include "pc/shown_text.h"
 
-namespace reports {
+namespace companion {
 
-std::optional<Report> Companion::load(const std::string& name) {
+std::optional<reports::Report> Companion::load(const std::string& name) {
   std::string text;
-  if (!read_text(name, kLongestReport, text)) return std::nullopt;
-  ReadError error;
-  std::optional<Report> report = read_report(text, error);
+  if (!read_text(name, reports::kLongestReport, text)) return std::nullopt;
+  reports::ReadError error;
+  std::optional<reports::Report> report = reports::read_report(text, error);
   if (!report)
     message(shown_report(name) + ": line " + std::to_string(error.line) + ": " +
             error.message);
@@ -146,4 +146,4 @@ int companion_main(const char* program, Command command, int argc, char** argv) 
   }
 }
 
-}  // namespace reports
+}  // namespace companion

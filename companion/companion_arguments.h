@@ -36,8 +36,8 @@
 // A flag is its exact name; an option with a value is "--name value" or
 // "--name=value". After "--" every argument is a file, "--help" too.
 
-#ifndef REPORT_COMPANION_ARGUMENTS_H_
-#define REPORT_COMPANION_ARGUMENTS_H_
+#ifndef COMPANION_COMPANION_ARGUMENTS_H_
+#define COMPANION_COMPANION_ARGUMENTS_H_
 
 #include <cstddef>
 #include <optional>
@@ -46,7 +46,7 @@
 #include <string_view>
 #include <vector>
 
-namespace reports {
+namespace companion {
 
 struct Option {
   const char* name;  // "--unit"
@@ -122,6 +122,6 @@ bool same_name(std::string_view given, std::string_view name);
 std::optional<std::string> help_or_version(Argument::Kind kind, const char* program,
                                            const char* version, const char* usage);
 
-}  // namespace reports
+}  // namespace companion
 
-#endif  // REPORT_COMPANION_ARGUMENTS_H_
+#endif  // COMPANION_COMPANION_ARGUMENTS_H_

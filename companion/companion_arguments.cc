@@ -1,11 +1,11 @@
-#include "report/companion_arguments.h"
+#include "companion/companion_arguments.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "pc/shown_text.h"
 
-namespace reports {
+namespace companion {
 
 Argument ArgumentScanner::next() {
   Argument argument;
@@ -127,4 +127,4 @@ bool same_name(std::string_view given, std::string_view name) {
                     [&](char a, char b) { return lower(a) == lower(b); });
 }
 
-}  // namespace reports
+}  // namespace companion
