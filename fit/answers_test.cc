@@ -58,8 +58,7 @@ TEST(AnswersTest, ChoosesTheNeighbourThatReproducesTheCoordinates) {
                                .angular_offset = 12.34,
                                .x_offset = -7.5,
                                .y_offset = 8.25};
-  std::vector<Measured> rounded =
-      testing_support::pattern_points(truth, {0, 1, 2, 3, 4, 5});
+  std::vector<Measured> rounded = test_support::pattern_points(truth, {0, 1, 2, 3, 4, 5});
   for (Measured& point : rounded) {
     point.x = static_cast<double>(std::llround(point.x * 10'000)) / 10'000;
     point.y = static_cast<double>(std::llround(point.y * 10'000)) / 10'000;

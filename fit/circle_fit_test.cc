@@ -11,9 +11,9 @@
 namespace fit {
 namespace {
 
-using testing_support::all_places;
-using testing_support::pattern_points;
-using testing_support::Scatter;
+using test_support::all_places;
+using test_support::pattern_points;
+using test_support::Scatter;
 
 double sum_of_squares(const std::vector<Measured>& points, double x, double y, double r) {
   double sum = 0;

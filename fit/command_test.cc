@@ -27,8 +27,8 @@ namespace {
 namespace fs = std::filesystem;
 
 using test_support::read_file;
+using test_support::Scatter;
 using test_support::write_file;
-using testing_support::Scatter;
 
 constexpr char kUsage[] =
     "; usage: boltcircle-fit [--unit mm|in] [--answers] [--diameter D] [--holes N] "
@@ -256,7 +256,7 @@ TEST_F(FitCommandTest, RefusesAndWarns) {
 TEST_F(FitCommandTest, ASubsetWithCoarseScatterIsNotConfirmed) {
   const calc::BoltCircle circle{.holes = 12, .radius = 50, .angular_offset = 10};
   const std::vector<Measured> points =
-      testing_support::pattern_points(circle, {0, 1, 3, 6, 7, 9});
+      test_support::pattern_points(circle, {0, 1, 3, 6, 7, 9});
   Scatter scatter(3);
   const auto scattered = [&](double sigma) {
     std::string input;
@@ -291,7 +291,7 @@ TEST_F(FitCommandTest, ManyMissingHolesAreListedAsRangesOnShortLines) {
   for (int& number : measured) --number;
   std::string input;
   for (const Measured& point :
-       testing_support::pattern_points({.holes = kHoles, .radius = 500}, measured)) {
+       test_support::pattern_points({.holes = kHoles, .radius = 500}, measured)) {
     char line[64];
     std::snprintf(line, sizeof line, "%.4f %.4f\n", point.x, point.y);
     input += line;

@@ -17,7 +17,9 @@
 #include "calc/geometry.h"
 #include "fit/measurements.h"
 
-namespace fit::testing_support {
+namespace test_support {
+
+using fit::Measured;
 
 // The calculator's positions of `places` (from 0) of `circle`, numbered as
 // lines 1, 2, ...
@@ -56,6 +58,6 @@ class Scatter {
   std::mt19937_64 engine_;
 };
 
-}  // namespace fit::testing_support
+}  // namespace test_support
 
 #endif  // FIT_FIT_TESTING_H_

@@ -16,9 +16,9 @@
 namespace fit {
 namespace {
 
-using testing_support::all_places;
-using testing_support::pattern_points;
-using testing_support::Scatter;
+using test_support::all_places;
+using test_support::pattern_points;
+using test_support::Scatter;
 
 Circle circle_of(const std::vector<Measured>& points, double resolution) {
   const auto fitted = fit_circle(points, resolution);

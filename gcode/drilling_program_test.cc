@@ -21,8 +21,8 @@ namespace gcode {
 namespace {
 
 using reports::Report;
-using testing_support::program_of;
-using testing_support::report_of;
+using test_support::program_of;
+using test_support::report_of;
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;

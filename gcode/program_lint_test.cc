@@ -16,8 +16,8 @@ namespace gcode {
 namespace {
 
 using reports::Report;
-using testing_support::program_of;
-using testing_support::report_of;
+using test_support::program_of;
+using test_support::report_of;
 
 // Options that drill in `unit` with `cycle` on `control`.
 DrillingOptions options_for(Control control, Unit unit, Cycle cycle) {

@@ -17,7 +17,7 @@
 #include "report/report_reader.h"
 #include "testing/test_reports.h"
 
-namespace gcode::testing_support {
+namespace test_support {
 
 inline reports::Report report_of(const std::string& text) {
   reports::ReadError error;
@@ -31,16 +31,16 @@ inline reports::Report report_of(const calc::BoltCircle& circle) {
 }
 
 inline std::string program_of(const reports::Report& report,
-                              const DrillingOptions& options) {
-  std::variant<std::string, ProgramError> program =
-      write_program(report, options, BOLTCIRCLE_VERSION);
-  if (const ProgramError* error = std::get_if<ProgramError>(&program)) {
+                              const gcode::DrillingOptions& options) {
+  std::variant<std::string, gcode::ProgramError> program =
+      gcode::write_program(report, options, BOLTCIRCLE_VERSION);
+  if (const gcode::ProgramError* error = std::get_if<gcode::ProgramError>(&program)) {
     ADD_FAILURE() << error->message;
     return {};
   }
   return std::get<std::string>(program);
 }
 
-}  // namespace gcode::testing_support
+}  // namespace test_support
 
 #endif  // GCODE_PROGRAM_TESTING_H_
