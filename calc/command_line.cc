@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "pc/shown_text.h"
+#include "host/shown_text.h"
 
 #ifndef BOLTCIRCLE_VERSION
 #error "BOLTCIRCLE_VERSION, the project's version, comes from calc/CMakeLists.txt"
@@ -35,7 +35,7 @@ const char kHelpText[] =
 const char kVersionText[] = "boltcircle " BOLTCIRCLE_VERSION "\n";
 
 std::string usage_error_text(std::string_view unknown) {
-  return "boltcircle: unknown argument \"" + pc::shown_text(unknown) +
+  return "boltcircle: unknown argument \"" + host::shown_text(unknown) +
          "\"; usage: boltcircle [--help | --version]\n";
 }
 

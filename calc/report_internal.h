@@ -1,5 +1,5 @@
 // The report written to a C stream, for the tests and benchmarks that keep
-// it in a file of their own; the program writes through pc::OutputFile.
+// it in a file of their own; the program writes through host::OutputFile.
 //
 //   write_report(tmpfile, circle, layout(circle))  -> 0, the report in the file
 //   write_report(full_stream, ...)                  -> ENOSPC

@@ -8,8 +8,8 @@
 #include "calc/run_internal.h"
 #include "calc/screen.h"
 #include "calc/tone.h"
-#include "pc/output_file.h"
-#include "pc/shown_text.h"
+#include "host/output_file.h"
+#include "host/shown_text.h"
 #include "valio/valio.h"
 
 namespace calc {
@@ -47,8 +47,8 @@ int report_failed(valio::Console& console, pc::Pc& pc, const char* message,
   std::fputs(refusing_directory != nullptr ? "boltcircle: cannot make a file in "
                                            : "boltcircle: ",
              stderr);
-  pc::put_shown_text(refusing_directory != nullptr ? refusing_directory : report_path,
-                     stderr);
+  host::put_shown_text(refusing_directory != nullptr ? refusing_directory : report_path,
+                       stderr);
   std::fprintf(stderr, ": %s\n", std::strerror(error));
   std::fflush(stderr);
   beep(pc, kToneHz, kToneMs);
@@ -58,11 +58,11 @@ int report_failed(valio::Console& console, pc::Pc& pc, const char* message,
 // The report file as the writer's sink.
 class FileSink final : public ReportSink {
  public:
-  explicit FileSink(pc::OutputFile& file) : file_(file) {}
+  explicit FileSink(host::OutputFile& file) : file_(file) {}
   int write(std::string_view bytes) override { return file_.write(bytes); }
 
  private:
-  pc::OutputFile& file_;
+  host::OutputFile& file_;
 };
 
 // The run, through `stage` when there is one.
@@ -89,14 +89,14 @@ int run_with(valio::Console& console, pc::Pc& pc, const char* report_path,
     put_line(console, "\nWARNING: HOLES WILL OVERLAP !");
   }
 
-  pc::OutputFile file;
+  host::OutputFile file;
   if (const int error = file.open(report_path); error != 0)
     return report_failed(console, pc, "FAILED TO OPEN OUTPUT FILE: ", report_path,
                          file.refusing_directory(), error);
   if (file.in_place()) {
     std::fputs("boltcircle: ", stderr);
-    pc::put_shown_text(report_path, stderr);
-    std::fputs(pc::OutputFile::kInPlaceNotice, stderr);
+    host::put_shown_text(report_path, stderr);
+    std::fputs(host::OutputFile::kInPlaceNotice, stderr);
     std::fputs("\n", stderr);
     std::fflush(stderr);
   }

@@ -11,7 +11,7 @@
 // The tone and "WARNING: HOLES WILL OVERLAP !" come when the spacing between
 // hole edges is below zero; the report is written all the same.
 //
-// The report replaces an earlier one whole or not at all (pc/output_file.h).
+// The report replaces an earlier one whole or not at all (host/output_file.h).
 // When it cannot be opened or written, the console message is followed by
 // one line on standard error with the system's reason:
 //   FAILED TO WRITE OUTPUT FILE: KESTRAMO.DAT                (console)

@@ -7,9 +7,9 @@
 #include <new>
 #include <system_error>
 
-#include "pc/output_file.h"
+#include "host/output_file.h"
+#include "host/shown_text.h"
 #include "pc/pc.h"
-#include "pc/shown_text.h"
 
 namespace companion {
 
@@ -60,19 +60,19 @@ bool Companion::read_text(const std::string& name, std::size_t most, std::string
 
 bool Companion::write(const std::string& path, std::string_view bytes) {
   if (path == kStandardStream) return write_to_standard_output(bytes);
-  pc::OutputFile file;
+  host::OutputFile file;
   int error = file.open(path.c_str());
   if (error != 0 && file.refusing_directory() != nullptr) {
-    message("cannot make a file in " + pc::shown_text(file.refusing_directory()) + ": " +
-            std::strerror(error));
+    message("cannot make a file in " + host::shown_text(file.refusing_directory()) +
+            ": " + std::strerror(error));
     return false;
   }
   if (error == 0 && file.in_place())
-    message(pc::shown_text(path) + pc::OutputFile::kInPlaceNotice);
+    message(host::shown_text(path) + host::OutputFile::kInPlaceNotice);
   if (error == 0) error = file.write(bytes);
   if (error == 0) error = file.commit();
   if (error != 0) {
-    message(pc::shown_text(path) + ": " + std::strerror(error));
+    message(host::shown_text(path) + ": " + std::strerror(error));
     return false;
   }
   return true;
@@ -98,7 +98,7 @@ bool Companion::is_the_report(const std::string& report, const std::string& prod
   if (report == kStandardStream || product == kStandardStream) return false;
   std::error_code unknown;
   if (!std::filesystem::equivalent(report, product, unknown)) return false;
-  message(pc::shown_text(product) + ": is the report itself; name another " +
+  message(host::shown_text(product) + ": is the report itself; name another " +
           what_to_name);
   return true;
 }
@@ -126,7 +126,7 @@ std::string Companion::default_product(const std::string& report, const char* ex
 }
 
 std::string Companion::shown_report(const std::string& name) {
-  return name == kStandardStream ? "standard input" : pc::shown_text(name);
+  return name == kStandardStream ? "standard input" : host::shown_text(name);
 }
 
 int companion_main(const char* program, Command command, int argc, char** argv) {

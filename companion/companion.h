@@ -8,14 +8,14 @@
 //       boltcircle-plot: KESTRAMO.DAT: line 4: expected a number with four ...
 //       boltcircle-plot: standard input: Bad file descriptor   (load("-"), closed)
 //   io.write("KESTRAMO.SVG", svg)  -> true; the drawing replaces an earlier one
-//                                     whole or not at all (pc/output_file.h)
+//                                     whole or not at all (host/output_file.h)
 //   io.write("-", svg)             -> standard output; false after
 //       boltcircle-plot: standard output: No space left on device
 //
 // A report is read no further than one byte beyond the longest report
 // (reports::kLongestReport), so an endless input (/dev/zero) ends at once; read_text
 // reads any other text so, with its own limit. Names in
-// messages have their control characters escaped (pc/shown_text.h); "-" is
+// messages have their control characters escaped (host/shown_text.h); "-" is
 // "standard input" or "standard output".
 
 #ifndef COMPANION_COMPANION_H_

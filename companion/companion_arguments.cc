@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "pc/shown_text.h"
+#include "host/shown_text.h"
 
 namespace companion {
 
@@ -26,7 +26,7 @@ Argument ArgumentScanner::next() {
     // "-" alone is a file: standard input or output.
     if (!options_ended_ && arg.size() > 1 && arg.front() == '-') {
       const std::optional<std::size_t> found = find_option(arg);
-      if (!found) return usage_error("unknown option " + pc::shown_text(arg));
+      if (!found) return usage_error("unknown option " + host::shown_text(arg));
       const Option& option = options_[*found];
       const std::string_view name = option.name;
       argument.kind = Argument::Kind::kOption;
@@ -40,7 +40,7 @@ Argument ArgumentScanner::next() {
         // The next option, not this one's value: a value missing between
         // them ("--depth --feed 1"), which "--depth=--feed" would give.
         return usage_error(std::string(name) + " needs " + option.needs + ", found \"" +
-                           pc::shown_text(args_[at_]) + "\"");
+                           host::shown_text(args_[at_]) + "\"");
       } else {
         argument.text = args_[at_++];
       }

@@ -29,7 +29,7 @@
 //   --unit mm --unit=in        "--unit given twice" (read_arguments alone)
 //   --coolant --coolant        "--coolant given twice" (read_arguments alone)
 //   --units mm, --coolant=yes  "unknown option --units", controls escaped
-//                              (pc/shown_text.h): "unknown option --\x1b[2J"
+//                              (host/shown_text.h): "unknown option --\x1b[2J"
 //   a b c                      FileOperands' `too_many`:
 //                              "at most two files, REPORT and PROGRAM"
 //

@@ -18,7 +18,7 @@
 #include "fit/circle_fit.h"
 #include "fit/measurements.h"
 #include "fit/pattern.h"
-#include "pc/shown_text.h"
+#include "host/shown_text.h"
 
 #ifndef BOLTCIRCLE_VERSION
 #error "BOLTCIRCLE_VERSION must name the version"
@@ -178,12 +178,12 @@ class Command {
       else if (companion::same_name(*values[kUnit], "in"))
         options.unit = " in";
       else
-        return "--unit is mm or in, found \"" + pc::shown_text(*values[kUnit]) + "\"";
+        return "--unit is mm or in, found \"" + host::shown_text(*values[kUnit]) + "\"";
     }
     if (values[kDiameter]) {
       if (!plain_number(*values[kDiameter]))
         return "--diameter: expected a number from 0 below 1000000, found \"" +
-               pc::shown_text(*values[kDiameter]) + "\"";
+               host::shown_text(*values[kDiameter]) + "\"";
       options.diameter = *values[kDiameter];
     }
     if (values[kHoles]) {
@@ -193,7 +193,7 @@ class Command {
           std::from_chars(text.data(), text.data() + text.size(), holes);
       if (result.ec != std::errc{} || result.ptr != text.data() + text.size() ||
           text.front() == '-' || holes < 1 || holes > kMostHoles)
-        return "--holes is a number from 1 to 32767, found \"" + pc::shown_text(text) +
+        return "--holes is a number from 1 to 32767, found \"" + host::shown_text(text) +
                "\"";
       options.holes = holes;
     }
@@ -201,7 +201,7 @@ class Command {
       const std::optional<double> tolerance = plain_number(*values[kTolerance]);
       if (!tolerance || !(*tolerance > 0))
         return "--tolerance: expected a number above 0 below 1000000, found \"" +
-               pc::shown_text(*values[kTolerance]) + "\"";
+               host::shown_text(*values[kTolerance]) + "\"";
       options.tolerance = tolerance;
     }
     return std::nullopt;

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <system_error>
 
-#include "pc/shown_text.h"
+#include "host/shown_text.h"
 
 namespace fit {
 namespace {
@@ -19,7 +19,7 @@ bool is_blank(char c) {
 
 // `text` quoted as every message quotes input: short, and escaped.
 std::string quoted(std::string_view text) {
-  return pc::quoted_excerpt(text);
+  return host::quoted_excerpt(text);
 }
 
 // The number in `word`, its decimals in `decimals`; or the message.

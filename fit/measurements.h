@@ -24,7 +24,7 @@
 //   line 65537: more than 65536 lines
 //   line 901: more than 4194304 bytes           (at the line of the first
 //                                                byte beyond them)
-// The text found is quoted as pc::quoted_excerpt quotes it: at most 48 bytes,
+// The text found is quoted as host::quoted_excerpt quotes it: at most 48 bytes,
 // then "...", controls and bytes that are not UTF-8 written as \xNN.
 
 #ifndef FIT_MEASUREMENTS_H_

@@ -12,7 +12,7 @@
 #include "gcode/control.h"
 #include "gcode/drilling_program.h"
 #include "gcode/option_number.h"
-#include "pc/shown_text.h"
+#include "host/shown_text.h"
 #include "report/report_reader.h"
 
 #ifndef BOLTCIRCLE_VERSION
@@ -182,7 +182,7 @@ class Command {
           what = "expected a magnitude below 1000000";
           break;
       }
-      return name + ": " + what + ", found \"" + pc::shown_text(value) + "\"";
+      return name + ": " + what + ", found \"" + host::shown_text(value) + "\"";
     };
 
     if (!text(kUnit))
@@ -194,7 +194,7 @@ class Command {
     } else if (companion::same_name(*text(kUnit), "in")) {
       options.unit = Unit::kInch;
     } else {
-      return "--unit is mm or in, found \"" + pc::shown_text(*text(kUnit)) + "\"";
+      return "--unit is mm or in, found \"" + host::shown_text(*text(kUnit)) + "\"";
     }
     if (text(kCycle)) {
       const std::string& cycle = *text(kCycle);
@@ -207,7 +207,7 @@ class Command {
       } else if (companion::same_name(cycle, "moves")) {
         options.cycle = Cycle::kMoves;
       } else {
-        return "--cycle is g81, g83, g73 or moves, found \"" + pc::shown_text(cycle) +
+        return "--cycle is g81, g83, g73 or moves, found \"" + host::shown_text(cycle) +
                "\"";
       }
     }
@@ -218,7 +218,7 @@ class Command {
         for (const Profile& row : profiles())
           names += (names.empty() ? "" : ", ") + std::string(row.name);
         return "--control is one of " + names + ", found \"" +
-               pc::shown_text(*text(kControl)) + "\"";
+               host::shown_text(*text(kControl)) + "\"";
       }
       options.control = *control;
     }
@@ -266,7 +266,7 @@ class Command {
       }
       if (!digits || parsed < 1 || parsed > whole.highest)
         return std::string(kOptions[whole.option].name) + " is a number from 1 to " +
-               std::to_string(whole.highest) + ", found \"" + pc::shown_text(value) +
+               std::to_string(whole.highest) + ", found \"" + host::shown_text(value) +
                "\"";
       whole.into->emplace(parsed);
     }

@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "host/signal_cleanup.h"
 #include "pc/host_devices.h"
 #include "pc/host_pc.h"
 #include "pc/pc.h"
-#include "pc/signal_cleanup.h"
 
 #ifdef __linux__
 #include <linux/input.h>
@@ -29,8 +29,10 @@ class PosixDevices final : public HostDevices {
   void write_stdout(std::string_view text) override { write(STDOUT_FILENO, text); }
 
   const char* environment(const char* name) override { return std::getenv(name); }
-  void set_signal_text(const char* text) override { set_signal_terminal_text(text); }
-  void set_resume_text(const char* text) override { set_signal_resume_text(text); }
+  void set_signal_text(const char* text) override {
+    host::set_signal_terminal_text(text);
+  }
+  void set_resume_text(const char* text) override { host::set_signal_resume_text(text); }
 
   int open_terminal() override {
     return ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
@@ -104,7 +106,7 @@ StandardStreams prepare_standard_streams() {
     }
   }
   streams.input_is_terminal = ::isatty(STDIN_FILENO) == 1;
-  install_signal_cleanup();
+  host::install_signal_cleanup();
   return streams;
 }
 

@@ -19,9 +19,9 @@
 #include <cstdio>
 #include <optional>
 
+#include "host/signal_cleanup.h"
 #include "pc/console_screen.h"
 #include "pc/pc.h"
-#include "pc/signal_cleanup.h"
 #include "pc/square_wave.h"
 #include "pc/tone_route.h"
 
@@ -66,7 +66,7 @@ class Win32Console final : public ConsoleDevice {
   void clear(std::uint16_t attribute) override {
     CONSOLE_SCREEN_BUFFER_INFO info;
     if (::GetConsoleScreenBufferInfo(out_, &info) == 0) return;
-    if (!painted_) set_signal_console_attribute(out_, info.wAttributes);
+    if (!painted_) host::set_signal_console_attribute(out_, info.wAttributes);
     painted_ = true;
     const auto cells =
         static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
@@ -90,7 +90,7 @@ class Win32Console final : public ConsoleDevice {
     DWORD done = 0;
     ::FillConsoleOutputAttribute(out_, attribute, rest, info.dwCursorPosition, &done);
     ::FillConsoleOutputCharacterA(out_, ' ', rest, info.dwCursorPosition, &done);
-    set_signal_console_attribute(nullptr, 0);
+    host::set_signal_console_attribute(nullptr, 0);
     painted_ = false;
   }
 
@@ -234,7 +234,7 @@ StandardStreams prepare_standard_streams() {
   DWORD mode = 0;
   closed.input_is_terminal =
       ::GetConsoleMode(::GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
-  install_signal_cleanup();
+  host::install_signal_cleanup();
   return closed;
 }
 

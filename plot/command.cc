@@ -6,7 +6,7 @@
 
 #include "companion/companion.h"
 #include "companion/companion_arguments.h"
-#include "pc/shown_text.h"
+#include "host/shown_text.h"
 #include "plot/dxf_drawing.h"
 #include "plot/paper.h"
 #include "plot/sheet.h"
@@ -125,7 +125,7 @@ class Command {
       } else if (companion::same_name(*unit, "in")) {
         options.sheet.scale = Scale::kInch;
       } else {
-        return io_.usage_error("--unit is mm or in, found \"" + pc::shown_text(*unit) +
+        return io_.usage_error("--unit is mm or in, found \"" + host::shown_text(*unit) +
                                "\"");
       }
     }
@@ -136,14 +136,14 @@ class Command {
         options.format = Format::kDxf;
       } else {
         return io_.usage_error("--format is svg or dxf, found \"" +
-                               pc::shown_text(*format) + "\"");
+                               host::shown_text(*format) + "\"");
       }
     }
     if (const std::optional<std::string>& page = read.values[kPage]) {
       options.sheet.paper = paper_named(*page);
       if (options.sheet.paper == nullptr)
         return io_.usage_error(std::string("--page is ") + kPaperNames + ", found \"" +
-                               pc::shown_text(*page) + "\"");
+                               host::shown_text(*page) + "\"");
       // Not to scale, a drawing fits any page.
       if (options.sheet.scale == Scale::kPage)
         return io_.usage_error("--page needs --unit mm or in");

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <system_error>
 
-#include "pc/shown_text.h"
+#include "host/shown_text.h"
 
 namespace reports {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 // `text` quoted as every message quotes input, shortened and escaped so that a
 // binary file cannot send control sequences to the terminal.
 std::string quote(std::string_view text) {
-  return pc::quoted_excerpt(text);
+  return host::quoted_excerpt(text);
 }
 
 bool is_digit(char c) {

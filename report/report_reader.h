@@ -53,7 +53,7 @@
 //     these cannot tell (a 1-hole report without its row is that of -1
 //     hole), the report is read as it is: every report the calculator
 //     writes is read whole.
-// The text found is quoted as pc::quoted_excerpt quotes it: at most 48 bytes,
+// The text found is quoted as host::quoted_excerpt quotes it: at most 48 bytes,
 // then "...", controls and bytes that are not UTF-8 written as \xNN.
 
 #ifndef REPORT_REPORT_READER_H_

@@ -9,7 +9,7 @@
 
 #include "companion/companion.h"
 #include "companion/companion_arguments.h"
-#include "pc/shown_text.h"
+#include "host/shown_text.h"
 #include "report/report_reader.h"
 #include "setup/indexing.h"
 #include "setup/setup_sheet.h"
@@ -110,7 +110,7 @@ class Command {
       options.rotary = whole_number(*ratio, kHighestRatio);
       if (!options.rotary)
         return "--rotary: expected a whole number from 1 to " +
-               std::to_string(kHighestRatio) + ", found \"" + pc::shown_text(*ratio) +
+               std::to_string(kHighestRatio) + ", found \"" + host::shown_text(*ratio) +
                "\"";
     }
     if (const std::optional<std::string>& list = given.values[kPlates]) {
@@ -125,7 +125,7 @@ class Command {
         if (!circle)
           return "--plates: expected hole counts from 1 to " +
                  std::to_string(kMostCircleHoles) + " between commas, found \"" +
-                 pc::shown_text(*list) + "\"";
+                 host::shown_text(*list) + "\"";
         options.plates.push_back(*circle);
         if (comma == all.size()) break;
         at = comma + 1;

@@ -1,4 +1,4 @@
-#include "pc/signal_cleanup_win32.h"
+#include "host/signal_cleanup_win32.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "pc/output_file.h"
-#include "pc/signal_cleanup.h"
+#include "host/output_file.h"
+#include "host/signal_cleanup.h"
 #include "testing/files.h"
 
-namespace pc {
+namespace host {
 namespace {
 
 namespace fs = std::filesystem;
@@ -186,4 +186,4 @@ TEST(ConsoleCleanupConsole, NothingRegisteredLeavesTheConsoleAlone) {
 }
 
 }  // namespace
-}  // namespace pc
+}  // namespace host

@@ -8,12 +8,12 @@
 //                                                    the program goes on
 //   clean_up_for_console_event(CTRL_SHUTDOWN_EVENT) -> false; nothing undone
 
-#ifndef PC_SIGNAL_CLEANUP_WIN32_H_
-#define PC_SIGNAL_CLEANUP_WIN32_H_
+#ifndef HOST_SIGNAL_CLEANUP_WIN32_H_
+#define HOST_SIGNAL_CLEANUP_WIN32_H_
 
 #include <windows.h>
 
-namespace pc {
+namespace host {
 
 // For Ctrl-C, Ctrl-Break and the console's closing: undoes what
 // signal_cleanup.h says and ends the process, holding the cleanup back from
@@ -24,6 +24,6 @@ BOOL WINAPI end_on_console_event(DWORD event);
 // whether `event` is one that it ends.
 bool clean_up_for_console_event(DWORD event);
 
-}  // namespace pc
+}  // namespace host
 
-#endif  // PC_SIGNAL_CLEANUP_WIN32_H_
+#endif  // HOST_SIGNAL_CLEANUP_WIN32_H_

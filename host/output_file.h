@@ -48,14 +48,14 @@
 // under a name that tells what it is. At most one OutputFile is open at a
 // time.
 
-#ifndef PC_OUTPUT_FILE_H_
-#define PC_OUTPUT_FILE_H_
+#ifndef HOST_OUTPUT_FILE_H_
+#define HOST_OUTPUT_FILE_H_
 
 #include <cstddef>
 #include <cstdio>
 #include <string_view>
 
-namespace pc {
+namespace host {
 
 class OutputFile {
  public:
@@ -117,6 +117,6 @@ class OutputFile {
   char refusing_directory_[kPathCapacity] = {};
 };
 
-}  // namespace pc
+}  // namespace host
 
-#endif  // PC_OUTPUT_FILE_H_
+#endif  // HOST_OUTPUT_FILE_H_

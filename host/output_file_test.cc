@@ -1,4 +1,4 @@
-#include "pc/output_file.h"
+#include "host/output_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@
 
 #include "testing/files.h"
 
-namespace pc {
+namespace host {
 namespace {
 
 namespace fs = std::filesystem;
@@ -231,4 +231,4 @@ TEST_F(OutputFileTest, AWriteBeyondAFileSizeLimitFailsAndLeavesTheEarlierFile) {
 }
 
 }  // namespace
-}  // namespace pc
+}  // namespace host

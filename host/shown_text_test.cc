@@ -1,4 +1,4 @@
-#include "pc/shown_text.h"
+#include "host/shown_text.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "testing/files.h"
 
-namespace pc {
+namespace host {
 namespace {
 
 using namespace std::string_literals;
@@ -89,4 +89,4 @@ TEST(ShownText, NoByteOfTheShownTextIsAControl) {
 }
 
 }  // namespace
-}  // namespace pc
+}  // namespace host

@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "pc/output_file.h"
-#include "pc/signal_cleanup.h"
+#include "host/output_file.h"
+#include "host/signal_cleanup.h"
 
-namespace pc {
+namespace host {
 namespace {
 
 constexpr int kMostLinks = 40;
@@ -237,4 +237,4 @@ void OutputFile::abandon() {
   replacing_ = false;
 }
 
-}  // namespace pc
+}  // namespace host

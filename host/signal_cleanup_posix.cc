@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <cstddef>
 
-#include "pc/signal_cleanup.h"
+#include "host/signal_cleanup.h"
 
-namespace pc {
+namespace host {
 namespace {
 
 static_assert(std::atomic<const char*>::is_always_lock_free,
@@ -132,4 +132,4 @@ void add_cleanup_signals(sigset_t& set) {
   for (const int signal_number : kEndingSignals) sigaddset(&set, signal_number);
 }
 
-}  // namespace pc
+}  // namespace host

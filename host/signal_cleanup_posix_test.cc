@@ -10,11 +10,11 @@
 #include <sstream>
 #include <string>
 
-#include "pc/output_file.h"
-#include "pc/signal_cleanup.h"
+#include "host/output_file.h"
+#include "host/signal_cleanup.h"
 #include "testing/ending_signals.h"
 
-namespace pc {
+namespace host {
 namespace {
 
 namespace fs = std::filesystem;
@@ -191,4 +191,4 @@ TEST_F(SignalCleanup, NothingToUndoAndSignalsStartedIgnoredStayIgnored) {
 }
 
 }  // namespace
-}  // namespace pc
+}  // namespace host

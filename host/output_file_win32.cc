@@ -14,10 +14,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "pc/output_file.h"
-#include "pc/signal_cleanup.h"
+#include "host/output_file.h"
+#include "host/signal_cleanup.h"
 
-namespace pc {
+namespace host {
 namespace {
 
 constexpr char kTemporarySuffix[] = ".unfinished-";
@@ -148,4 +148,4 @@ void OutputFile::abandon() {
   replacing_ = false;
 }
 
-}  // namespace pc
+}  // namespace host

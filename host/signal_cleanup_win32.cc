@@ -4,16 +4,16 @@
 // keeps until the process has ended, so that no file is made or put in place
 // after it.
 
-#include "pc/signal_cleanup_win32.h"
+#include "host/signal_cleanup_win32.h"
 
 #include <windows.h>
 
 #include <atomic>
 #include <cstdint>
 
-#include "pc/signal_cleanup.h"
+#include "host/signal_cleanup.h"
 
-namespace pc {
+namespace host {
 namespace {
 
 static_assert(std::atomic<const char*>::is_always_lock_free &&
@@ -110,4 +110,4 @@ void release_console_cleanup() {
     ::ReleaseSRWLockExclusive(&cleanup_lock);
 }
 
-}  // namespace pc
+}  // namespace host

@@ -7,10 +7,10 @@
 #include <sstream>
 #include <string>
 
-#include "pc/output_file.h"
+#include "host/output_file.h"
 #include "testing/files.h"
 
-namespace pc {
+namespace host {
 namespace {
 
 namespace fs = std::filesystem;
@@ -79,4 +79,4 @@ TEST_F(OutputFileWin32, TheNullDeviceIsWrittenDirectly) {
 }
 
 }  // namespace
-}  // namespace pc
+}  // namespace host

@@ -1,8 +1,8 @@
-#include "pc/shown_text.h"
+#include "host/shown_text.h"
 
 #include <cstddef>
 
-namespace pc {
+namespace host {
 namespace {
 
 bool in(unsigned byte, unsigned low, unsigned high) {
@@ -100,4 +100,4 @@ void put_shown_text(std::string_view text, std::FILE* out) {
        [&](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), out); });
 }
 
-}  // namespace pc
+}  // namespace host

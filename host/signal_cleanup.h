@@ -39,8 +39,8 @@
 //
 // host_pc and output_file_posix.cc / output_file_win32.cc tell it what to undo.
 
-#ifndef PC_SIGNAL_CLEANUP_H_
-#define PC_SIGNAL_CLEANUP_H_
+#ifndef HOST_SIGNAL_CLEANUP_H_
+#define HOST_SIGNAL_CLEANUP_H_
 
 #ifdef _WIN32
 #include <cstdint>
@@ -48,7 +48,7 @@
 #include <signal.h>
 #endif
 
-namespace pc {
+namespace host {
 
 // Installs the handlers. A signal that the program was started with ignored
 // (nohup, a background job) stays ignored.
@@ -86,6 +86,6 @@ void release_console_cleanup();
 void add_cleanup_signals(sigset_t& set);
 #endif
 
-}  // namespace pc
+}  // namespace host
 
-#endif  // PC_SIGNAL_CLEANUP_H_
+#endif  // HOST_SIGNAL_CLEANUP_H_

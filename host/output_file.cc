@@ -1,12 +1,12 @@
 // What OutputFile does alike on every host; output_file_posix.cc and
 // output_file_win32.cc make and place the temporary file.
 
-#include "pc/output_file.h"
+#include "host/output_file.h"
 
 #include <cerrno>
 #include <cstdio>
 
-namespace pc {
+namespace host {
 
 OutputFile::~OutputFile() {
   abandon();
@@ -52,4 +52,4 @@ void OutputFile::fail(int error) {
   error_ = error;
 }
 
-}  // namespace pc
+}  // namespace host

@@ -16,14 +16,14 @@
 // Kept: printable ASCII, the backslash included, so that a Windows path reads
 // as typed, and well-formed UTF-8 from U+00A0 on.
 
-#ifndef PC_SHOWN_TEXT_H_
-#define PC_SHOWN_TEXT_H_
+#ifndef HOST_SHOWN_TEXT_H_
+#define HOST_SHOWN_TEXT_H_
 
 #include <cstdio>
 #include <string>
 #include <string_view>
 
-namespace pc {
+namespace host {
 
 std::string shown_text(std::string_view text);
 
@@ -40,6 +40,6 @@ std::string quoted_excerpt(std::string_view text);
 // the calculator's run, which allocates nothing.
 void put_shown_text(std::string_view text, std::FILE* out);
 
-}  // namespace pc
+}  // namespace host
 
-#endif  // PC_SHOWN_TEXT_H_
+#endif  // HOST_SHOWN_TEXT_H_
