@@ -617,7 +617,8 @@ TEST(SvgDrawingTest, ANamedPageHoldsTheSheetOrIsRefusedNamingTheOneNeeded) {
       const test_support::ViewBox view = test_support::view_box(svg);
       const double margin = in_report_units(c.scale, kPaperMarginMm);
       const std::string page = test_support::element_by_id(svg, "text", "page").text;
-      ASSERT_TRUE(page.starts_with("Page: " + std::string(paper.name) + " ")) << page;
+      ASSERT_TRUE(page.starts_with(std::string("Page: ").append(paper.name).append(" ")))
+          << page;
       const bool landscape = page.ends_with("landscape");
       EXPECT_NEAR(view.width,
                   in_report_units(c.scale, landscape ? paper.height_mm : paper.width_mm),
@@ -635,7 +636,8 @@ TEST(SvgDrawingTest, ANamedPageHoldsTheSheetOrIsRefusedNamingTheOneNeeded) {
       }
       const Element table = test_support::element_by_id(svg, "g", "hole-table");
       if (table.attributes.empty()) {
-        EXPECT_NE(svg.find(">" + std::string(kTableInReport) + "<"), std::string::npos);
+        EXPECT_NE(svg.find(std::string(">").append(kTableInReport).append("<")),
+                  std::string::npos);
         placed.insert("left out");
         continue;
       }

@@ -1,0 +1,15 @@
+# A test that this build cannot run: it says why and skips (status 77), and
+# the test command lists it with its reason (cmake/skipped_tests.cmake).
+#
+#   boltcircle_skipped_test(boltcircle_gcode_e2e_test
+#     "starts the programs as children of the host; the native build runs them")
+function(boltcircle_skipped_test name reason)
+  string(REPLACE "'" "'\\''" quoted "${reason}")
+  add_test(NAME ${name} COMMAND sh -c "echo 'skipped: ${quoted}'; exit 77")
+  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
+endfunction()
+
+# The reason of the end-to-end tests of a cross build for Linux, which run
+# under an emulator that cannot start the host's programs.
+set(BOLTCIRCLE_HOST_CHILDREN_ONLY
+  "starts the programs as children of the host; the native build runs them")
