@@ -108,7 +108,8 @@ static_assert(kWidestReportNumber == 315);
 // of the widest and a CR LF for each line.
 constexpr std::size_t longest_head() {
   std::size_t length = std::char_traits<char>::length(kTitle) +
-                       std::char_traits<char>::length(kColumnHeadings) + 10 * 2;
+                       std::char_traits<char>::length(kColumnHeadings) +
+                       std::size_t{10} * 2;
   for (const HeadLine& line : kHeadLines)
     length += std::char_traits<char>::length(line.label) +
               std::char_traits<char>::length(line.after) + kWidestReportNumber;
