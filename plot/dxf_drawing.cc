@@ -172,9 +172,10 @@ std::string_view unsigned_text(std::string_view text) {
   return text.starts_with('-') ? text.substr(1) : text;
 }
 
-// The header, the classes and the tables.
-void write_head(Dxf& dxf, Scale scale, unsigned handle_seed, const Box& extents,
-                const std::optional<PaperPlace>& page, double view_height) {
+// The header: the version, the handles' seed, the unit, the paper and the
+// extents.
+void write_header(Dxf& dxf, Scale scale, unsigned handle_seed, const Box& extents,
+                  const std::optional<PaperPlace>& page) {
   dxf.tag(0, "SECTION").tag(2, "HEADER");
   dxf.tag(9, "$ACADVER").tag(1, "AC1015");
   dxf.tag(9, "$DWGCODEPAGE").tag(3, "ANSI_1252");
@@ -214,7 +215,13 @@ void write_head(Dxf& dxf, Scale scale, unsigned handle_seed, const Box& extents,
   dxf.tag(9, "$EXTMAX").point(10, extents.max_x, extents.max_y);
   dxf.tag(9, "$LUNITS").tag(70, "2").tag(9, "$LUPREC").tag(70, "4");
   dxf.tag(0, "ENDSEC");
+}
 
+// The classes, none, and the tables that readers require; the *Active
+// view on the middle of everything drawn.
+void write_tables(Dxf& dxf, const Box& extents, double view_height) {
+  const double middle_x = (extents.min_x + extents.max_x) / 2;
+  const double middle_y = (extents.min_y + extents.max_y) / 2;
   dxf.tag(0, "SECTION").tag(2, "CLASSES").tag(0, "ENDSEC");
 
   dxf.tag(0, "SECTION").tag(2, "TABLES");
@@ -272,7 +279,10 @@ void write_head(Dxf& dxf, Scale scale, unsigned handle_seed, const Box& extents,
   }
   dxf.tag(0, "ENDTAB");
   dxf.tag(0, "ENDSEC");
+}
 
+// The blocks of model and paper space.
+void write_blocks(Dxf& dxf) {
   dxf.tag(0, "SECTION").tag(2, "BLOCKS");
   for (const auto& [record, begin, end, name, paper] :
        {std::tuple{kModelSpaceRecord, kModelSpaceBlock, kModelSpaceEnd, "*Model_Space",
@@ -288,6 +298,14 @@ void write_head(Dxf& dxf, Scale scale, unsigned handle_seed, const Box& extents,
     dxf.tag(8, "0").tag(100, "AcDbBlockEnd");
   }
   dxf.tag(0, "ENDSEC");
+}
+
+// The header, the classes, the tables and the blocks.
+void write_head(Dxf& dxf, Scale scale, unsigned handle_seed, const Box& extents,
+                const std::optional<PaperPlace>& page, double view_height) {
+  write_header(dxf, scale, handle_seed, extents, page);
+  write_tables(dxf, extents, view_height);
+  write_blocks(dxf);
 }
 
 }  // namespace
@@ -323,103 +341,159 @@ std::string exact_half(std::string_view number) {
   return text;
 }
 
-Drawing draw_dxf(const Report& report, const SheetRequest& request) {
-  const Scale scale = request.scale;
-  const std::vector<HoleRow>& holes = report.holes;
-  const double radius = std::fabs(report.radius.value);
-  const double hole_radius = std::fabs(report.hole_diameter.value) / 2;
-  const double centre_x = report.x_offset.value;
-  const double centre_y = report.y_offset.value;
+namespace {
 
-  // The circle and its holes set the text size, as in the SVG.
-  Box box = pattern_box(report);
-  const double size = box.size();
-  const double text_size = size * kTextShare;
+// One drawing, worked out in order (the marks round the pattern, the view
+// with the axes and the datum, the table and the notes, the sheet on its
+// page) and then written an entity group at a time.
+class DxfSheet {
+ public:
+  DxfSheet(const Report& of, const SheetRequest& asked)
+      : report(of), request(asked), scale(asked.scale), holes(of.holes) {}
 
-  // Hole numbers shrink where neighbouring holes are closer than the numbers
-  // are wide.
-  double number_size = text_size;
-  const std::size_t widest_number = holes.empty() ? 1 : digit_count(holes.back().number);
-  if (holes.size() >= 2) {
-    const double dx = holes[1].x.value - holes[0].x.value;
-    const double dy = holes[1].y.value - holes[0].y.value;
-    const double neighbours = std::sqrt(dx * dx + dy * dy);
-    if (neighbours > 0.0)
-      number_size = std::min(
-          number_size,
-          0.8 * neighbours / (kCharacterWidth * static_cast<double>(widest_number)));
+  Drawing draw() {
+    place_marks();
+    place_view();
+    place_table();
+    if (std::optional<Drawing> refused = place_sheet()) return *refused;
+    write_start();
+    write_holes();
+    write_lines();
+    write_numbers();
+    write_names();
+    write_datum();
+    write_notes_and_table();
+    write_objects();
+    if (dxf.failed()) return Drawing::refused(Drawing::Fault::kBeyondRange);
+    Drawing drawing;
+    drawing.text = dxf.take();
+    return drawing;
   }
-  // From a hole's centre to its number's middle: the hole, a gap, and half the
-  // number's width, which is what it needs where it lies beside the hole.
-  const auto number_distance = [&](const HoleRow& hole) {
-    return hole_radius +
-           number_size * (0.5 + 0.5 * kCharacterWidth *
-                                    static_cast<double>(digit_count(hole.number)));
-  };
-  const double cross = 0.8 * text_size;
 
-  // The view of *Active: the circle, the holes and their numbers, with a margin.
-  const double number_reach =
-      number_distance(holes.empty() ? HoleRow{} : holes.back()) +
-      number_size * kCharacterWidth * static_cast<double>(widest_number);
-  Box view = box;
-  view.add(centre_x, centre_y, cross);
-  for (const HoleRow& hole : holes) view.add(hole.x.value, hole.y.value, number_reach);
-
-  // The axes through the centre, out past the numbers, with their names
-  // beyond their positive ends.
-  const double axis_end =
-      std::max(view.max_x - centre_x, view.max_y - centre_y) + 0.6 * text_size;
-  const double axis_name = axis_end + 0.8 * text_size;
-  const bool centre_at_origin = centre_x == 0.0 && centre_y == 0.0;
-  const std::string_view x_name = centre_at_origin ? "X" : kCentreLineName;
-  const std::string_view y_name = centre_at_origin ? "Y" : kCentreLineName;
-  view.add(centre_x, centre_y, axis_end);
-  view.add(centre_x + axis_name, centre_y,
-           0.6 * text_size + 0.5 * kEstimatedCharacterWidth * text_size *
-                                 static_cast<double>(x_name.size()));
-  view.add(centre_x, centre_y + axis_name, 0.6 * text_size);
-
-  // The work's origin, marked where it lies among all that.
-  const bool origin_on_drawing = holds_origin(view);
-  const Datum datum(text_size);
-  if (origin_on_drawing) datum.widen(view, kEstimatedCharacterWidth);
-
-  // The words on the scale, the page, and the lines that stand in for what
-  // is not drawn, over the table of the holes: the report's own text, each
-  // field right-aligned.
-  TableShape table = table_shape(holes.size());
-  const double table_size = kTableTextShare * text_size;
-  std::size_t number_width = std::char_traits<char>::length(kTableHeading);
-  std::size_t x_width = 1;
-  std::size_t y_width = 1;
-  if (table.columns > 0) {
-    number_width = std::max(number_width, widest_number);
-    for (const HoleRow& hole : holes) {
-      x_width = std::max(x_width, hole.x.text.size());
-      y_width = std::max(y_width, hole.y.text.size());
-    }
-  }
-  const double character = kTableCharacterWidth * table_size;
-  const double number_right = character * static_cast<double>(number_width);
-  const double x_right =
-      number_right + character * static_cast<double>(kFieldGap + x_width);
-  const double y_right = x_right + character * static_cast<double>(kFieldGap + y_width);
-  const double column_width = y_right + character * static_cast<double>(kColumnGap);
-  const double line = kTableLineHeight * table_size;
-  std::vector<std::string> notes = {scale == Scale::kPage ? kNotToScaleNote
-                                                          : kTrueSizeNote};
-  if (scale != Scale::kPage) notes.emplace_back(kLongestPageLine, ' ');
-  if (!holes.empty() && table.columns == 0) notes.emplace_back(kTableInReport);
-  if (!origin_on_drawing) notes.push_back(origin_line(view));
-
-  // The table beside the pattern, under the notes; or both below it; or the
-  // notes alone below it, saying that the table is left out.
+ private:
   struct Sheet {
     double table_x, table_top;
     Box extents;
   };
-  const auto sheet_for = [&](TablePlace place) {
+
+  void place_marks() {
+    radius = std::fabs(report.radius.value);
+    hole_radius = std::fabs(report.hole_diameter.value) / 2;
+    centre_x = report.x_offset.value;
+    centre_y = report.y_offset.value;
+
+    // The circle and its holes set the text size, as in the SVG.
+    box = pattern_box(report);
+    size = box.size();
+    text_size = size * kTextShare;
+
+    // Hole numbers shrink where neighbouring holes are closer than the numbers
+    // are wide.
+    number_size = text_size;
+    widest_number = holes.empty() ? 1 : digit_count(holes.back().number);
+    if (holes.size() >= 2) {
+      const double dx = holes[1].x.value - holes[0].x.value;
+      const double dy = holes[1].y.value - holes[0].y.value;
+      const double neighbours = std::sqrt(dx * dx + dy * dy);
+      if (neighbours > 0.0)
+        number_size = std::min(
+            number_size,
+            0.8 * neighbours / (kCharacterWidth * static_cast<double>(widest_number)));
+    }
+    cross = 0.8 * text_size;
+  }
+
+  // From a hole's centre to its number's middle: the hole, a gap, and half the
+  // number's width, which is what it needs where it lies beside the hole.
+  double number_distance(const HoleRow& hole) const {
+    return hole_radius +
+           number_size * (0.5 + 0.5 * kCharacterWidth *
+                                    static_cast<double>(digit_count(hole.number)));
+  }
+
+  void place_view() {
+    // The view of *Active: the circle, the holes and their numbers, with a margin.
+    number_reach = number_distance(holes.empty() ? HoleRow{} : holes.back()) +
+                   number_size * kCharacterWidth * static_cast<double>(widest_number);
+    view = box;
+    view.add(centre_x, centre_y, cross);
+    for (const HoleRow& hole : holes) view.add(hole.x.value, hole.y.value, number_reach);
+
+    // The axes through the centre, out past the numbers, with their names
+    // beyond their positive ends.
+    axis_end = std::max(view.max_x - centre_x, view.max_y - centre_y) + 0.6 * text_size;
+    axis_name = axis_end + 0.8 * text_size;
+    centre_at_origin = centre_x == 0.0 && centre_y == 0.0;
+    x_name = centre_at_origin ? "X" : kCentreLineName;
+    y_name = centre_at_origin ? "Y" : kCentreLineName;
+    view.add(centre_x, centre_y, axis_end);
+    view.add(centre_x + axis_name, centre_y,
+             0.6 * text_size + 0.5 * kEstimatedCharacterWidth * text_size *
+                                   static_cast<double>(x_name.size()));
+    view.add(centre_x, centre_y + axis_name, 0.6 * text_size);
+
+    // The work's origin, marked where it lies among all that.
+    origin_on_drawing = holds_origin(view);
+    datum = Datum(text_size);
+    if (origin_on_drawing) datum.widen(view, kEstimatedCharacterWidth);
+  }
+
+  void place_table() {
+    // The words on the scale, the page, and the lines that stand in for what
+    // is not drawn, over the table of the holes: the report's own text, each
+    // field right-aligned.
+    table = table_shape(holes.size());
+    table_size = kTableTextShare * text_size;
+    number_width = std::char_traits<char>::length(kTableHeading);
+    x_width = 1;
+    y_width = 1;
+    if (table.columns > 0) {
+      number_width = std::max(number_width, widest_number);
+      for (const HoleRow& hole : holes) {
+        x_width = std::max(x_width, hole.x.text.size());
+        y_width = std::max(y_width, hole.y.text.size());
+      }
+    }
+    character = kTableCharacterWidth * table_size;
+    number_right = character * static_cast<double>(number_width);
+    x_right = number_right + character * static_cast<double>(kFieldGap + x_width);
+    y_right = x_right + character * static_cast<double>(kFieldGap + y_width);
+    column_width = y_right + character * static_cast<double>(kColumnGap);
+    line = kTableLineHeight * table_size;
+    notes = {scale == Scale::kPage ? kNotToScaleNote : kTrueSizeNote};
+    if (scale != Scale::kPage) notes.emplace_back(kLongestPageLine, ' ');
+    if (!holes.empty() && table.columns == 0) notes.emplace_back(kTableInReport);
+    if (!origin_on_drawing) notes.push_back(origin_line(view));
+  }
+
+  std::optional<Drawing> place_sheet() {
+    // The table beside the pattern, under the notes; or both below it; or the
+    // notes alone below it, saying that the table is left out.
+    layout = lay_out(request, [&](TablePlace place) {
+      const Box sheet = sheet_for(place).extents;
+      return std::pair{sheet.width(), sheet.height()};
+    });
+    if (!layout.fits)
+      return Drawing::refused(Drawing::Fault::kPaperTooSmall, layout.paper_needed);
+    laid_out = sheet_for(layout.table);
+    if (layout.table == TablePlace::kLeftOut && table.columns > 0) {
+      table = TableShape{};
+      notes.insert(notes.begin() + (scale == Scale::kPage ? 1 : 2), kTableInReport);
+    }
+    if (scale != Scale::kPage) notes[1] = page_line(layout.paper);
+    extents = laid_out.extents;
+    view_height = 1.1 * std::max(extents.width(), extents.height());
+
+    bolt_circle = radius > 0.0;
+    hole_circles = hole_radius > 0.0;
+    entities = (bolt_circle ? 1 : 0) + 2 + holes.size() * ((hole_circles ? 1 : 0) + 2) +
+               4 + (origin_on_drawing ? 2 + kDatumSolids : 0) + notes.size() +
+               3 * (table.columns + (table.columns > 0 ? holes.size() : 0));
+    return std::nullopt;
+  }
+
+  // The sheet with the table at `place`.
+  Sheet sheet_for(TablePlace place) const {
     const bool table_shown = table.columns > 0 && place != TablePlace::kLeftOut;
     const bool noted = table.columns > 0 && !table_shown;
     std::size_t longest = noted ? sizeof kTableInReport - 1 : 0;
@@ -441,182 +515,224 @@ Drawing draw_dxf(const Report& report, const SheetRequest& request) {
     sheet.extents.min_y =
         std::min(view.min_y, sheet.table_top - line * rows - table_size);
     return sheet;
-  };
-  const SheetLayout layout = lay_out(request, [&](TablePlace place) {
-    const Box extents = sheet_for(place).extents;
-    return std::pair{extents.width(), extents.height()};
-  });
-  if (!layout.fits)
-    return Drawing::refused(Drawing::Fault::kPaperTooSmall, layout.paper_needed);
-  const Sheet sheet = sheet_for(layout.table);
-  if (layout.table == TablePlace::kLeftOut && table.columns > 0) {
-    table = TableShape{};
-    notes.insert(notes.begin() + (scale == Scale::kPage ? 1 : 2), kTableInReport);
-  }
-  if (scale != Scale::kPage) notes[1] = page_line(layout.paper);
-  const Box& extents = sheet.extents;
-  const double view_height = 1.1 * std::max(extents.width(), extents.height());
-
-  const bool bolt_circle = radius > 0.0;
-  const bool hole_circles = hole_radius > 0.0;
-  const std::size_t entities =
-      (bolt_circle ? 1 : 0) + 2 + holes.size() * ((hole_circles ? 1 : 0) + 2) + 4 +
-      (origin_on_drawing ? 2 + kDatumSolids : 0) + notes.size() +
-      3 * (table.columns + (table.columns > 0 ? holes.size() : 0));
-
-  Dxf dxf;
-  dxf.reserve(6144 + 360 * holes.size() + (table.columns > 0 ? 200 * holes.size() : 0));
-  write_head(dxf, scale, kFirstEntity + static_cast<unsigned>(entities), extents,
-             layout.paper, view_height);
-
-  dxf.tag(0, "SECTION").tag(2, "ENTITIES");
-  if (hole_circles) {
-    const std::string half = exact_half(report.hole_diameter.text);
-    for (const HoleRow& hole : holes) {
-      dxf.entity("CIRCLE", "HOLES").tag(100, "AcDbCircle");
-      dxf.point(10, hole.x.text, hole.y.text).tag(40, half);
-    }
-  }
-  for (const HoleRow& hole : holes) {
-    dxf.entity("POINT", "CENTERS").tag(100, "AcDbPoint");
-    dxf.point(10, hole.x.text, hole.y.text);
   }
 
-  // The axes in a colour of their own, under the circle: a reader draws in
-  // the file's order.
-  dxf.entity("LINE", "LAYOUT").integer(62, kAxisColourNumber).tag(100, "AcDbLine");
-  dxf.point(10, centre_x - axis_end, centre_y).point(11, centre_x + axis_end, centre_y);
-  dxf.entity("LINE", "LAYOUT").integer(62, kAxisColourNumber).tag(100, "AcDbLine");
-  dxf.point(10, centre_x, centre_y - axis_end).point(11, centre_x, centre_y + axis_end);
-  if (bolt_circle) {
-    dxf.entity("CIRCLE", "LAYOUT").tag(100, "AcDbCircle");
-    dxf.point(10, report.x_offset.text, report.y_offset.text)
-        .tag(40, unsigned_text(report.radius.text));
-  }
-  dxf.entity("LINE", "LAYOUT").tag(100, "AcDbLine");
-  dxf.point(10, centre_x - cross, centre_y).point(11, centre_x + cross, centre_y);
-  dxf.entity("LINE", "LAYOUT").tag(100, "AcDbLine");
-  dxf.point(10, centre_x, centre_y - cross).point(11, centre_x, centre_y + cross);
+  void write_start() {
+    dxf.reserve(6144 + 360 * holes.size() + (table.columns > 0 ? 200 * holes.size() : 0));
+    write_head(dxf, scale, kFirstEntity + static_cast<unsigned>(entities), extents,
+               layout.paper, view_height);
 
-  // Each number beyond its hole, on the line from the centre through it;
-  // above the hole where the hole is the centre, centred on that place.
-  char number_text[8];
-  for (const HoleRow& hole : holes) {
-    double dx = hole.x.value - centre_x;
-    double dy = hole.y.value - centre_y;
-    // Scaled first, so that the squares stay in range far from the origin.
-    const double larger = std::max(std::fabs(dx), std::fabs(dy));
-    if (larger > 0.0) {
-      dx /= larger;
-      dy /= larger;
-      const double length = std::sqrt(dx * dx + dy * dy);
-      dx /= length;
-      dy /= length;
-    } else {
-      dx = 0.0;
-      dy = 1.0;
-    }
-    const double distance = number_distance(hole);
-    const double x = hole.x.value + dx * distance;
-    const double y = hole.y.value + dy * distance;
-    const auto end =
-        std::to_chars(number_text, number_text + sizeof number_text, hole.number).ptr;
-    dxf.entity("TEXT", "LAYOUT").tag(100, "AcDbText");
-    centred_text(
-        dxf, x, y, number_size,
-        std::string_view(number_text, static_cast<std::size_t>(end - number_text)));
+    dxf.tag(0, "SECTION").tag(2, "ENTITIES");
   }
 
-  // The lines' names: the axes' where the centre is the origin, else the
-  // centre line's, which are not the axes.
-  for (const auto& [name, x, y] : {std::tuple{x_name, centre_x + axis_name, centre_y},
-                                   std::tuple{y_name, centre_x, centre_y + axis_name}}) {
-    dxf.entity("TEXT", "LAYOUT").integer(62, kAxisColourNumber).tag(100, "AcDbText");
-    centred_text(dxf, x, y, text_size, name);
-  }
-
-  // The work's origin: a circle with the quarters towards +X +Y and -X -Y
-  // filled, each a fan of triangles, and its label at its lower right.
-  if (origin_on_drawing) {
-    dxf.entity("CIRCLE", "LAYOUT").tag(100, "AcDbCircle");
-    dxf.point(10, 0.0, 0.0).number(40, datum.radius);
-    constexpr int kPerQuarter = kDatumSolids / 2;
-    static_assert(kDatumSolids % 2 == 0);
-    for (const double quarter : {0.0, 180.0}) {
-      for (int i = 0; i < kPerQuarter; ++i) {
-        const double step = 90.0 / kPerQuarter;
-        const double from = (quarter + step * i) * kRadiansPerDegree;
-        const double to = (quarter + step * (i + 1)) * kRadiansPerDegree;
-        const double far_x = datum.radius * std::cos(to);
-        const double far_y = datum.radius * std::sin(to);
-        dxf.entity("SOLID", "LAYOUT").tag(100, "AcDbTrace");
-        dxf.point(10, 0.0, 0.0)
-            .point(11, datum.radius * std::cos(from), datum.radius * std::sin(from))
-            .point(12, far_x, far_y)
-            .point(13, far_x, far_y);
+  void write_holes() {
+    if (hole_circles) {
+      const std::string half = exact_half(report.hole_diameter.text);
+      for (const HoleRow& hole : holes) {
+        dxf.entity("CIRCLE", "HOLES").tag(100, "AcDbCircle");
+        dxf.point(10, hole.x.text, hole.y.text).tag(40, half);
       }
     }
-    dxf.entity("TEXT", "LAYOUT").tag(100, "AcDbText");
-    dxf.point(10, datum.label_at, -datum.label_at - 0.5 * datum.label_size)
-        .number(40, datum.label_size)
-        .tag(1, kOriginLabel)
-        .tag(100, "AcDbText");
-  }
-
-  // Left-aligned text at its baseline; right-aligned text ending at (x, y).
-  const auto left_text = [&](double x, double y, std::string_view text) {
-    dxf.entity("TEXT", "LAYOUT").tag(100, "AcDbText");
-    dxf.point(10, x, y).number(40, table_size).tag(1, text).tag(100, "AcDbText");
-  };
-  const auto right_text = [&](double x, double y, std::string_view text) {
-    dxf.entity("TEXT", "LAYOUT").tag(100, "AcDbText");
-    const double start =
-        x - kEstimatedCharacterWidth * table_size * static_cast<double>(text.size());
-    dxf.point(10, start, y).number(40, table_size).tag(1, text);
-    dxf.tag(72, "2").point(11, x, y).tag(100, "AcDbText");
-  };
-  const double table_x = sheet.table_x;
-  double baseline = sheet.table_top - table_size;
-  for (std::size_t i = 0; i < notes.size(); ++i) {
-    if (i > 0) baseline -= line;
-    left_text(table_x, baseline, notes[i]);
-  }
-  const double first_row = baseline - line;
-  for (std::size_t column = 0; column < table.columns; ++column) {
-    const double left = table_x + static_cast<double>(column) * column_width;
-    double y = first_row;
-    right_text(left + number_right, y, kTableHeading);
-    right_text(left + x_right, y, "X");
-    right_text(left + y_right, y, "Y");
-    const std::size_t first = column * table.rows;
-    const std::size_t last = std::min(holes.size(), first + table.rows);
-    for (std::size_t i = first; i < last; ++i) {
-      y -= line;
-      const auto end =
-          std::to_chars(number_text, number_text + sizeof number_text, holes[i].number)
-              .ptr;
-      right_text(
-          left + number_right, y,
-          std::string_view(number_text, static_cast<std::size_t>(end - number_text)));
-      right_text(left + x_right, y, holes[i].x.text);
-      right_text(left + y_right, y, holes[i].y.text);
+    for (const HoleRow& hole : holes) {
+      dxf.entity("POINT", "CENTERS").tag(100, "AcDbPoint");
+      dxf.point(10, hole.x.text, hole.y.text);
     }
   }
-  dxf.tag(0, "ENDSEC");
 
-  dxf.tag(0, "SECTION").tag(2, "OBJECTS");
-  dxf.tag(0, "DICTIONARY").handle(5, kRootDictionary).tag(330, "0");
-  dxf.tag(100, "AcDbDictionary").tag(281, "1");
-  dxf.tag(3, "ACAD_GROUP").handle(350, kGroupDictionary);
-  dxf.tag(0, "DICTIONARY").handle(5, kGroupDictionary).handle(330, kRootDictionary);
-  dxf.tag(100, "AcDbDictionary").tag(281, "1");
-  dxf.tag(0, "ENDSEC");
-  dxf.tag(0, "EOF");
+  void write_lines() {
+    // The axes in a colour of their own, under the circle: a reader draws in
+    // the file's order.
+    dxf.entity("LINE", "LAYOUT").integer(62, kAxisColourNumber).tag(100, "AcDbLine");
+    dxf.point(10, centre_x - axis_end, centre_y).point(11, centre_x + axis_end, centre_y);
+    dxf.entity("LINE", "LAYOUT").integer(62, kAxisColourNumber).tag(100, "AcDbLine");
+    dxf.point(10, centre_x, centre_y - axis_end).point(11, centre_x, centre_y + axis_end);
+    if (bolt_circle) {
+      dxf.entity("CIRCLE", "LAYOUT").tag(100, "AcDbCircle");
+      dxf.point(10, report.x_offset.text, report.y_offset.text)
+          .tag(40, unsigned_text(report.radius.text));
+    }
+    dxf.entity("LINE", "LAYOUT").tag(100, "AcDbLine");
+    dxf.point(10, centre_x - cross, centre_y).point(11, centre_x + cross, centre_y);
+    dxf.entity("LINE", "LAYOUT").tag(100, "AcDbLine");
+    dxf.point(10, centre_x, centre_y - cross).point(11, centre_x, centre_y + cross);
+  }
 
-  if (dxf.failed()) return Drawing::refused(Drawing::Fault::kBeyondRange);
-  Drawing drawing;
-  drawing.text = dxf.take();
-  return drawing;
+  void write_numbers() {
+    // Each number beyond its hole, on the line from the centre through it;
+    // above the hole where the hole is the centre, centred on that place.
+    char number_text[8];
+    for (const HoleRow& hole : holes) {
+      double dx = hole.x.value - centre_x;
+      double dy = hole.y.value - centre_y;
+      // Scaled first, so that the squares stay in range far from the origin.
+      const double larger = std::max(std::fabs(dx), std::fabs(dy));
+      if (larger > 0.0) {
+        dx /= larger;
+        dy /= larger;
+        const double length = std::sqrt(dx * dx + dy * dy);
+        dx /= length;
+        dy /= length;
+      } else {
+        dx = 0.0;
+        dy = 1.0;
+      }
+      const double distance = number_distance(hole);
+      const double x = hole.x.value + dx * distance;
+      const double y = hole.y.value + dy * distance;
+      const auto end =
+          std::to_chars(number_text, number_text + sizeof number_text, hole.number).ptr;
+      dxf.entity("TEXT", "LAYOUT").tag(100, "AcDbText");
+      centred_text(
+          dxf, x, y, number_size,
+          std::string_view(number_text, static_cast<std::size_t>(end - number_text)));
+    }
+  }
+
+  void write_names() {
+    // The lines' names: the axes' where the centre is the origin, else the
+    // centre line's, which are not the axes.
+    for (const auto& [name, x, y] :
+         {std::tuple{x_name, centre_x + axis_name, centre_y},
+          std::tuple{y_name, centre_x, centre_y + axis_name}}) {
+      dxf.entity("TEXT", "LAYOUT").integer(62, kAxisColourNumber).tag(100, "AcDbText");
+      centred_text(dxf, x, y, text_size, name);
+    }
+  }
+
+  void write_datum() {
+    // The work's origin: a circle with the quarters towards +X +Y and -X -Y
+    // filled, each a fan of triangles, and its label at its lower right.
+    if (origin_on_drawing) {
+      dxf.entity("CIRCLE", "LAYOUT").tag(100, "AcDbCircle");
+      dxf.point(10, 0.0, 0.0).number(40, datum.radius);
+      constexpr int kPerQuarter = kDatumSolids / 2;
+      static_assert(kDatumSolids % 2 == 0);
+      for (const double quarter : {0.0, 180.0}) {
+        for (int i = 0; i < kPerQuarter; ++i) {
+          const double step = 90.0 / kPerQuarter;
+          const double from = (quarter + step * i) * kRadiansPerDegree;
+          const double to = (quarter + step * (i + 1)) * kRadiansPerDegree;
+          const double far_x = datum.radius * std::cos(to);
+          const double far_y = datum.radius * std::sin(to);
+          dxf.entity("SOLID", "LAYOUT").tag(100, "AcDbTrace");
+          dxf.point(10, 0.0, 0.0)
+              .point(11, datum.radius * std::cos(from), datum.radius * std::sin(from))
+              .point(12, far_x, far_y)
+              .point(13, far_x, far_y);
+        }
+      }
+      dxf.entity("TEXT", "LAYOUT").tag(100, "AcDbText");
+      dxf.point(10, datum.label_at, -datum.label_at - 0.5 * datum.label_size)
+          .number(40, datum.label_size)
+          .tag(1, kOriginLabel)
+          .tag(100, "AcDbText");
+    }
+  }
+
+  void write_notes_and_table() {
+    char number_text[8];
+    // Left-aligned text at its baseline; right-aligned text ending at (x, y).
+    const auto left_text = [&](double x, double y, std::string_view text) {
+      dxf.entity("TEXT", "LAYOUT").tag(100, "AcDbText");
+      dxf.point(10, x, y).number(40, table_size).tag(1, text).tag(100, "AcDbText");
+    };
+    const auto right_text = [&](double x, double y, std::string_view text) {
+      dxf.entity("TEXT", "LAYOUT").tag(100, "AcDbText");
+      const double start =
+          x - kEstimatedCharacterWidth * table_size * static_cast<double>(text.size());
+      dxf.point(10, start, y).number(40, table_size).tag(1, text);
+      dxf.tag(72, "2").point(11, x, y).tag(100, "AcDbText");
+    };
+    const double table_x = laid_out.table_x;
+    double baseline = laid_out.table_top - table_size;
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+      if (i > 0) baseline -= line;
+      left_text(table_x, baseline, notes[i]);
+    }
+    const double first_row = baseline - line;
+    for (std::size_t column = 0; column < table.columns; ++column) {
+      const double left = table_x + static_cast<double>(column) * column_width;
+      double y = first_row;
+      right_text(left + number_right, y, kTableHeading);
+      right_text(left + x_right, y, "X");
+      right_text(left + y_right, y, "Y");
+      const std::size_t first = column * table.rows;
+      const std::size_t last = std::min(holes.size(), first + table.rows);
+      for (std::size_t i = first; i < last; ++i) {
+        y -= line;
+        const auto end =
+            std::to_chars(number_text, number_text + sizeof number_text, holes[i].number)
+                .ptr;
+        right_text(
+            left + number_right, y,
+            std::string_view(number_text, static_cast<std::size_t>(end - number_text)));
+        right_text(left + x_right, y, holes[i].x.text);
+        right_text(left + y_right, y, holes[i].y.text);
+      }
+    }
+    dxf.tag(0, "ENDSEC");
+  }
+
+  void write_objects() {
+    dxf.tag(0, "SECTION").tag(2, "OBJECTS");
+    dxf.tag(0, "DICTIONARY").handle(5, kRootDictionary).tag(330, "0");
+    dxf.tag(100, "AcDbDictionary").tag(281, "1");
+    dxf.tag(3, "ACAD_GROUP").handle(350, kGroupDictionary);
+    dxf.tag(0, "DICTIONARY").handle(5, kGroupDictionary).handle(330, kRootDictionary);
+    dxf.tag(100, "AcDbDictionary").tag(281, "1");
+    dxf.tag(0, "ENDSEC");
+    dxf.tag(0, "EOF");
+  }
+
+  const Report& report;
+  const SheetRequest& request;
+  const Scale scale;
+  const std::vector<HoleRow>& holes;
+  double radius = 0.0;
+  double hole_radius = 0.0;
+  double centre_x = 0.0;
+  double centre_y = 0.0;
+  Box box{};
+  double size = 0.0;
+  double text_size = 0.0;
+  double number_size = 0.0;
+  std::size_t widest_number = 0;
+  double cross = 0.0;
+  double number_reach = 0.0;
+  Box view{};
+  double axis_end = 0.0;
+  double axis_name = 0.0;
+  bool centre_at_origin = false;
+  std::string_view x_name;
+  std::string_view y_name;
+  bool origin_on_drawing = false;
+  Datum datum{0.0};
+  TableShape table;
+  double table_size = 0.0;
+  std::size_t number_width = 0;
+  std::size_t x_width = 0;
+  std::size_t y_width = 0;
+  double character = 0.0;
+  double number_right = 0.0;
+  double x_right = 0.0;
+  double y_right = 0.0;
+  double column_width = 0.0;
+  double line = 0.0;
+  std::vector<std::string> notes;
+  SheetLayout layout{};
+  double view_height = 0.0;
+  bool bolt_circle = false;
+  bool hole_circles = false;
+  std::size_t entities = 0;
+  Sheet laid_out{};
+  Box extents{};
+  Dxf dxf;
+};
+
+}  // namespace
+
+Drawing draw_dxf(const Report& report, const SheetRequest& request) {
+  return DxfSheet(report, request).draw();
 }
 
 }  // namespace plot
