@@ -20,10 +20,6 @@ namespace {
 using reports::HoleRow;
 using reports::Report;
 
-// Text size as a share of the larger side of the circle and its holes, and
-// the width of an average character in text sizes: as in the SVG.
-constexpr double kTextShare = 0.04;
-constexpr double kCharacterWidth = 0.62;
 // The width of a character of the table, in text sizes: more than the widest
 // digit of the fonts that readers put in place of "txt", so that fields set
 // right-aligned this far apart never meet.
@@ -403,17 +399,14 @@ class DxfSheet {
     cross = 0.8 * text_size;
   }
 
-  // From a hole's centre to its number's middle: the hole, a gap, and half the
-  // number's width, which is what it needs where it lies beside the hole.
-  double number_distance(const HoleRow& hole) const {
-    return hole_radius +
-           number_size * (0.5 + 0.5 * kCharacterWidth *
-                                    static_cast<double>(digit_count(hole.number)));
+  // From a hole's centre to its number's middle (sheet.h).
+  double distance_of(const HoleRow& hole) const {
+    return number_distance(hole_radius, number_size, hole.number);
   }
 
   void place_view() {
     // The view of *Active: the circle, the holes and their numbers, with a margin.
-    number_reach = number_distance(holes.empty() ? HoleRow{} : holes.back()) +
+    number_reach = distance_of(holes.empty() ? HoleRow{} : holes.back()) +
                    number_size * kCharacterWidth * static_cast<double>(widest_number);
     view = box;
     view.add(centre_x, centre_y, cross);
@@ -576,7 +569,7 @@ class DxfSheet {
         dx = 0.0;
         dy = 1.0;
       }
-      const double distance = number_distance(hole);
+      const double distance = distance_of(hole);
       const double x = hole.x.value + dx * distance;
       const double y = hole.y.value + dy * distance;
       const auto end =

@@ -26,6 +26,7 @@
 
 #include "plot/paper.h"
 #include "plot/pattern_box.h"
+#include "plot/shop_notes.h"
 
 namespace plot {
 
@@ -136,6 +137,22 @@ std::string origin_direction(const Box& box);
 
 // The caption's line for an origin off the drawing.
 std::string origin_line(const Box& box);
+
+// The drawings' text size as a share of the larger side of the circle and
+// its holes (pattern_box.h), and the width of an average character of their
+// lettering, in text heights.
+inline constexpr double kTextShare = 0.04;
+inline constexpr double kCharacterWidth = 0.62;
+
+// From a hole's centre to the middle of its number beyond it: the hole, half
+// the number's height and half its width, so that a number of any length
+// clears its hole at any angle.
+//   number_distance(0.25, 0.2, 8)  -> 0.25 + 0.2 * (0.5 + 0.31)  = 0.412
+//   number_distance(0.25, 0.2, 12) -> 0.25 + 0.2 * (0.5 + 0.62)  = 0.474
+inline double number_distance(double hole_radius, double number_size, int number) {
+  return hole_radius + number_size * (0.5 + 0.5 * kCharacterWidth *
+                                                static_cast<double>(digit_count(number)));
+}
 
 // The label beside the datum symbol.
 inline constexpr char kOriginLabel[] = "X0 Y0";

@@ -22,10 +22,6 @@ constexpr char kInkColour[] = "#1a202c";
 constexpr char kHoleEdgeColour[] = "#1a365d";
 constexpr char kOverlapEdgeColour[] = "#742a2a";
 
-// Text size as a share of the larger side of the circle and its holes.
-constexpr double kTextShare = 0.04;
-// The width of an average character of the sans-serif face, in text sizes.
-constexpr double kCharacterWidth = 0.62;
 constexpr double kCaptionLineHeight = 1.5;
 // The table's line height in its own text sizes, and the width of a
 // character of the monospace face, with a little to spare.
@@ -174,7 +170,6 @@ class SvgSheet {
         number_size =
             std::min(number_size, 0.8 * neighbours / (kCharacterWidth * digits));
     }
-    number_distance = hole_radius + 0.9 * number_size;
     ring_radius = hole_radius + 0.2 * text_size;
     arrow_start = ring_radius + 0.15 * text_size;
     arrow_end = arrow_start + 1.6 * text_size;
@@ -191,12 +186,15 @@ class SvgSheet {
         0.5 * kCharacterWidth * angle_size * static_cast<double>(angle.size() + 1);
     angle_distance = arc_radius + angle_half_width + 0.3 * text_size;
 
-    reach = radius +
-            std::max(number_distance + 0.6 * number_size, 1.25 * hole_radius + arrow_end);
+    reach = radius + std::max(number_distance(hole_radius, number_size,
+                                              holes.empty() ? 0 : holes.back().number) +
+                                  0.6 * number_size,
+                              1.25 * hole_radius + arrow_end);
     box.add(centre_x, centre_y, reach - radius);
     if (swept > 0.0) box.add(centre_x, centre_y, angle_distance + angle_half_width);
     for (const HoleRow& hole : holes)
-      box.add(hole.x.value, hole.y.value, number_distance + 0.6 * number_size);
+      box.add(hole.x.value, hole.y.value,
+              number_distance(hole_radius, number_size, hole.number) + 0.6 * number_size);
   }
 
   void place_axes_and_datum() {
@@ -544,13 +542,12 @@ class SvgSheet {
                             << kInkColour << "\">\n";
     // Each number beyond its hole, away from the centre: turned to the hole's
     // angle, moved out, and turned back upright.
-    Svg out;
-    out.number(std::signbit(report.radius.value) && radius > 0.0 ? -number_distance
-                                                                 : number_distance);
-    const std::string out_text = out.take();
+    const double outwards =
+        std::signbit(report.radius.value) && radius > 0.0 ? -1.0 : 1.0;
     for (const HoleRow& hole : holes) {
       svg << "<text transform=\"translate(" << hole.x.text << " " << negated(hole.y.text)
-          << ") rotate(" << negated(hole.angle.text) << ") translate(" << out_text
+          << ") rotate(" << negated(hole.angle.text) << ") translate(";
+      svg.number(outwards * number_distance(hole_radius, number_size, hole.number))
           << " 0) rotate(" << hole.angle.text << ")\">" << hole.number << "</text>\n";
     }
     svg << "</g>\n";
@@ -679,7 +676,6 @@ class SvgSheet {
   double size = 0.0;
   double text_size = 0.0;
   double number_size = 0.0;
-  double number_distance = 0.0;
   double ring_radius = 0.0;
   double arrow_start = 0.0;
   double arrow_end = 0.0;
