@@ -437,16 +437,10 @@ class DxfSheet {
     // field right-aligned.
     table = table_shape(holes.size());
     table_size = kTableTextShare * text_size;
-    number_width = std::char_traits<char>::length(kTableHeading);
-    x_width = 1;
-    y_width = 1;
-    if (table.columns > 0) {
-      number_width = std::max(number_width, widest_number);
-      for (const HoleRow& hole : holes) {
-        x_width = std::max(x_width, hole.x.text.size());
-        y_width = std::max(y_width, hole.y.text.size());
-      }
-    }
+    const FieldWidths widths = field_widths(holes, table.columns > 0);
+    number_width = widths.number;
+    x_width = widths.x;
+    y_width = widths.y;
     character = kTableCharacterWidth * table_size;
     number_right = character * static_cast<double>(number_width);
     x_right = number_right + character * static_cast<double>(kFieldGap + x_width);

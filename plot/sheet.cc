@@ -1,5 +1,8 @@
 #include "plot/sheet.h"
 
+#include <algorithm>
+#include <string>
+
 namespace plot {
 
 double millimetres(Scale scale, double length) {
@@ -33,6 +36,17 @@ std::string origin_direction(const Box& box) {
 std::string origin_line(const Box& box) {
   std::string line = kOriginLabel;
   return line.append(" lies off the drawing, ").append(origin_direction(box));
+}
+
+FieldWidths field_widths(const std::vector<reports::HoleRow>& holes, bool shown) {
+  FieldWidths widths{std::char_traits<char>::length(kTableHeading), 1, 1};
+  if (!shown || holes.empty()) return widths;
+  widths.number = std::max(widths.number, digit_count(holes.back().number));
+  for (const reports::HoleRow& hole : holes) {
+    widths.x = std::max(widths.x, hole.x.text.size());
+    widths.y = std::max(widths.y, hole.y.text.size());
+  }
+  return widths;
 }
 
 }  // namespace plot

@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "plot/paper.h"
 #include "plot/pattern_box.h"
@@ -153,6 +154,15 @@ inline double number_distance(double hole_radius, double number_size, int number
   return hole_radius + number_size * (0.5 + 0.5 * kCharacterWidth *
                                                 static_cast<double>(digit_count(number)));
 }
+
+// The widths, in characters, of the table's fields: the heading's, or the
+// widest of the rows' own text where the table is shown.
+//   field_widths(the session's rows, true)  -> {4, 7, 7}   ("HOLE", "-0.0433")
+//   field_widths(rows, false)               -> {4, 1, 1}
+struct FieldWidths {
+  std::size_t number, x, y;
+};
+FieldWidths field_widths(const std::vector<reports::HoleRow>& holes, bool shown);
 
 // The label beside the datum symbol.
 inline constexpr char kOriginLabel[] = "X0 Y0";

@@ -4,6 +4,9 @@
 
 #include <utility>
 
+#include "report/report_reader.h"
+#include "testing/test_reports.h"
+
 namespace plot {
 namespace {
 
@@ -155,6 +158,30 @@ TEST(SheetTest, InchesAndMillimetres) {
   EXPECT_EQ(millimetres(Scale::kMillimetre, 8.5), 8.5);
   EXPECT_DOUBLE_EQ(in_report_units(Scale::kInch, 215.9), 8.5);
   EXPECT_EQ(in_report_units(Scale::kMillimetre, 215.9), 215.9);
+}
+
+TEST(SheetTest, TheTablesFieldsAsWideAsTheirWidestText) {
+  const struct {
+    calc::BoltCircle circle;
+    bool shown;
+    FieldWidths widths;
+  } kCases[] = {
+      {test_support::kSession, true, {4, 7, 7}},  // "HOLE", "-0.0433"
+      {test_support::kSession, false, {4, 1, 1}},
+      {{.holes = 12345, .radius = 100.0, .x_offset = -2000.0}, true, {5, 10, 9}},
+      {{.holes = -2}, true, {4, 1, 1}},  // no rows
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.circle.holes << " holes, shown " << c.shown);
+    reports::ReadError error;
+    const std::optional<reports::Report> report =
+        reports::read_report(test_support::report_text(c.circle), error);
+    ASSERT_TRUE(report) << error.message;
+    const FieldWidths widths = field_widths(report->holes, c.shown);
+    EXPECT_EQ(widths.number, c.widths.number);
+    EXPECT_EQ(widths.x, c.widths.x);
+    EXPECT_EQ(widths.y, c.widths.y);
+  }
 }
 
 }  // namespace

@@ -229,16 +229,10 @@ class SvgSheet {
     // report's own number, X and Y, right aligned in monospace.
     table = table_shape(holes.size());
     table_size = kTableTextShare * text_size;
-    number_width = std::char_traits<char>::length(kTableHeading);
-    x_width = 1;
-    y_width = 1;
-    if (table.columns > 0) {
-      number_width = std::max(number_width, digit_count(holes.back().number));
-      for (const HoleRow& hole : holes) {
-        x_width = std::max(x_width, hole.x.text.size());
-        y_width = std::max(y_width, hole.y.text.size());
-      }
-    }
+    const FieldWidths widths = field_widths(holes, table.columns > 0);
+    number_width = widths.number;
+    x_width = widths.x;
+    y_width = widths.y;
     row_characters = number_width + kFieldGap + x_width + kFieldGap + y_width;
     column_width =
         kMonospaceWidth * table_size * static_cast<double>(row_characters + kColumnGap);
