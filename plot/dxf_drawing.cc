@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <tuple>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -27,9 +28,13 @@ constexpr double kTableCharacterWidth = 0.9;
 constexpr double kTableLineHeight = 1.5;
 constexpr std::size_t kFieldGap = 2;
 constexpr std::size_t kColumnGap = 3;
-// The triangles that fill the datum symbol's two quarters.
-constexpr int kDatumSolids = 6;
-constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+// The points of a quarter turn at 0, 30, 60 and 90 degrees, written out so
+// that no platform's sine gives other digits: the triangles between them
+// fill the datum symbol's quarter towards +X +Y, and turned half a turn, the
+// one towards -X -Y.
+constexpr std::pair<double, double> kQuarterTurn[] = {
+    {1.0, 0.0}, {0.86602540378443864676, 0.5}, {0.5, 0.86602540378443864676}, {0.0, 1.0}};
+constexpr std::size_t kDatumSolids = 2 * (std::size(kQuarterTurn) - 1);
 
 // The handles of the file's fixed objects; the entities take theirs from
 // kFirstEntity on, in the order they are written.
@@ -592,20 +597,16 @@ class DxfSheet {
     if (origin_on_drawing) {
       dxf.entity("CIRCLE", "LAYOUT").tag(100, "AcDbCircle");
       dxf.point(10, 0.0, 0.0).number(40, datum.radius);
-      constexpr int kPerQuarter = kDatumSolids / 2;
-      static_assert(kDatumSolids % 2 == 0);
-      for (const double quarter : {0.0, 180.0}) {
-        for (int i = 0; i < kPerQuarter; ++i) {
-          const double step = 90.0 / kPerQuarter;
-          const double from = (quarter + step * i) * kRadiansPerDegree;
-          const double to = (quarter + step * (i + 1)) * kRadiansPerDegree;
-          const double far_x = datum.radius * std::cos(to);
-          const double far_y = datum.radius * std::sin(to);
+      for (const double side : {1.0, -1.0}) {
+        for (std::size_t i = 0; i + 1 < std::size(kQuarterTurn); ++i) {
+          const auto [from_x, from_y] = kQuarterTurn[i];
+          const auto [to_x, to_y] = kQuarterTurn[i + 1];
+          const double r = side * datum.radius;
           dxf.entity("SOLID", "LAYOUT").tag(100, "AcDbTrace");
           dxf.point(10, 0.0, 0.0)
-              .point(11, datum.radius * std::cos(from), datum.radius * std::sin(from))
-              .point(12, far_x, far_y)
-              .point(13, far_x, far_y);
+              .point(11, r * from_x, r * from_y)
+              .point(12, r * to_x, r * to_y)
+              .point(13, r * to_x, r * to_y);
         }
       }
       dxf.entity("TEXT", "LAYOUT").tag(100, "AcDbText");
