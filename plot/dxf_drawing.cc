@@ -4,9 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <string>
 #include <tuple>
-#include <iterator>
 #include <utility>
 #include <vector>
 
