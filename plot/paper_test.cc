@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string_view>
 
@@ -60,6 +61,25 @@ TEST(PaperTest, APageByNameInAnyCase) {
   EXPECT_EQ(paper_named("a4")->width_mm * paper_named("a4")->height_mm, 210.0 * 297.0);
   EXPECT_DOUBLE_EQ(paper_named("letter")->width_mm, 8.5 * 25.4);
   EXPECT_DOUBLE_EQ(paper_named("tabloid")->height_mm, 17 * 25.4);
+}
+
+// The A series checked against ISO 216's own rule rather than its table: A0
+// is a square metre with sides in the ratio of the square root of two, to
+// the nearest millimetre; each next size is the one before halved across
+// its longer side, rounded down to the millimetre.
+TEST(PaperTest, TheASizesFollowFromIso216sRule) {
+  double width = std::round(1000.0 / std::sqrt(std::sqrt(2.0)));
+  double height = std::round(1000.0 * std::sqrt(std::sqrt(2.0)));
+  for (const std::string_view name : {"A0", "A1", "A2", "A3", "A4"}) {
+    SCOPED_TRACE(name);
+    const Paper* paper = paper_named(name);
+    ASSERT_NE(paper, nullptr);
+    EXPECT_EQ(paper->width_mm, width);
+    EXPECT_EQ(paper->height_mm, height);
+    const double halved = std::floor(height / 2);
+    height = width;
+    width = halved;
+  }
 }
 
 TEST(PaperTest, APageTooSmallEitherWay) {
