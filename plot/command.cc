@@ -178,8 +178,7 @@ class Command {
             .append(options.sheet.paper->name)
             .append(" at 1:1 with 10 mm margins; it needs ");
         if (drawing.paper_needed)
-          message.append(drawing.paper_needed->paper->name)
-              .append(drawing.paper_needed->landscape ? " landscape" : " portrait");
+          message.append(paper_text(*drawing.paper_needed));
         else
           message.append("a page larger than A0");
         io_.message(message);

@@ -421,19 +421,16 @@ class DxfSheet {
     // beyond their positive ends.
     axis_end = std::max(view.max_x - centre_x, view.max_y - centre_y) + 0.6 * text_size;
     axis_name = axis_end + 0.8 * text_size;
-    centre_at_origin = centre_x == 0.0 && centre_y == 0.0;
-    x_name = centre_at_origin ? "X" : kCentreLineName;
-    y_name = centre_at_origin ? "Y" : kCentreLineName;
+    names = line_names(centre_x, centre_y);
     view.add(centre_x, centre_y, axis_end);
     view.add(centre_x + axis_name, centre_y,
              0.6 * text_size + 0.5 * kEstimatedCharacterWidth * text_size *
-                                   static_cast<double>(x_name.size()));
+                                   static_cast<double>(names.x.size()));
     view.add(centre_x, centre_y + axis_name, 0.6 * text_size);
 
     // The work's origin, marked where it lies among all that.
-    origin_on_drawing = holds_origin(view);
     datum = Datum(text_size);
-    if (origin_on_drawing) datum.widen(view, kEstimatedCharacterWidth);
+    origin_on_drawing = mark_origin(view, datum, kEstimatedCharacterWidth);
   }
 
   void place_table() {
@@ -584,8 +581,8 @@ class DxfSheet {
     // The lines' names: the axes' where the centre is the origin, else the
     // centre line's, which are not the axes.
     for (const auto& [name, x, y] :
-         {std::tuple{x_name, centre_x + axis_name, centre_y},
-          std::tuple{y_name, centre_x, centre_y + axis_name}}) {
+         {std::tuple{names.x, centre_x + axis_name, centre_y},
+          std::tuple{names.y, centre_x, centre_y + axis_name}}) {
       dxf.entity("TEXT", "LAYOUT").integer(62, kAxisColourNumber).tag(100, "AcDbText");
       centred_text(dxf, x, y, text_size, name);
     }
@@ -690,9 +687,7 @@ class DxfSheet {
   Box view{};
   double axis_end = 0.0;
   double axis_name = 0.0;
-  bool centre_at_origin = false;
-  std::string_view x_name;
-  std::string_view y_name;
+  LineNames names;
   bool origin_on_drawing = false;
   Datum datum{0.0};
   TableShape table;

@@ -13,11 +13,26 @@ double in_report_units(Scale scale, double millimetres) {
   return scale == Scale::kInch ? millimetres / 25.4 : millimetres;
 }
 
+std::string paper_text(const PaperPlace& place) {
+  std::string text(place.paper->name);
+  return text.append(place.landscape ? " landscape" : " portrait");
+}
+
 std::string page_line(const std::optional<PaperPlace>& paper) {
   if (!paper) return kLargerThanEveryPaper;
   std::string line = "Page: ";
-  line.append(paper->paper->name).append(paper->landscape ? " landscape" : " portrait");
-  return line;
+  return line.append(paper_text(*paper));
+}
+
+bool mark_origin(Box& box, const Datum& datum, double character_width) {
+  if (!holds_origin(box)) return false;
+  datum.widen(box, character_width);
+  return true;
+}
+
+LineNames line_names(double centre_x, double centre_y) {
+  if (centre_x == 0.0 && centre_y == 0.0) return {"X", "Y"};
+  return {kCentreLineName, kCentreLineName};
 }
 
 bool holds_origin(const Box& box) {

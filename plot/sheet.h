@@ -115,6 +115,9 @@ SheetLayout lay_out(const SheetRequest& request, SheetSize size) {
   return layout;
 }
 
+// The page as it is turned: "A3 portrait", "Letter landscape".
+std::string paper_text(const PaperPlace& place);
+
 // The caption's line that names the page: "Page: A3 portrait", "Page: Letter
 // landscape", or kLargerThanEveryPaper.
 std::string page_line(const std::optional<PaperPlace>& paper);
@@ -182,6 +185,19 @@ struct Datum {
   }
   double radius, label_size, label_at;
 };
+
+// Whether X0 Y0 lies in `box`, the pattern with its marks; where it does,
+// `box` is widened to hold `datum` and its label, whose characters are
+// `character_width` of their height wide.
+bool mark_origin(Box& box, const Datum& datum, double character_width);
+
+// The names of the lines through the circle's centre.
+struct LineNames {
+  std::string_view x, y;
+};
+//   line_names(0, 0)  -> {"X", "Y"}, the axes
+//   line_names(-1, 0) -> {"CL", "CL"}, the centre lines
+LineNames line_names(double centre_x, double centre_y);
 // The names of the lines through the circle's centre: the axes' where the
 // centre is the origin, else the centre line's.
 inline constexpr char kCentreLineName[] = "CL";

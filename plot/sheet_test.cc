@@ -141,12 +141,18 @@ TEST(SheetTest, WhereTheOriginLiesOffTheDrawing) {
   }
   EXPECT_EQ(origin_line({2, 3, 2, 3}),
             "X0 Y0 lies off the drawing, below and to the left");
+  // The lines through the centre are the axes only where the centre is X0 Y0.
+  EXPECT_EQ(line_names(0.0, 0.0).x, "X");
+  EXPECT_EQ(line_names(-0.0, 0.0).y, "Y");
+  EXPECT_EQ(line_names(-1.0, 0.0).x, kCentreLineName);
+  EXPECT_EQ(line_names(0.0, 1e-300).y, kCentreLineName);
 }
 
 TEST(SheetTest, ThePagesLineAndItsLongestForm) {
   EXPECT_EQ(page_line(PaperPlace{paper_named("A3"), false}), "Page: A3 portrait");
   EXPECT_EQ(page_line(PaperPlace{paper_named("Letter"), true}), "Page: Letter landscape");
   EXPECT_EQ(page_line(std::nullopt), "Page: larger than A0");
+  EXPECT_EQ(paper_text(PaperPlace{paper_named("A0"), true}), "A0 landscape");
   for (const Paper& paper : kPapers)
     for (const bool landscape : {false, true})
       EXPECT_LE(page_line(PaperPlace{&paper, landscape}).size(), kLongestPageLine);

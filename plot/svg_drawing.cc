@@ -204,24 +204,21 @@ class SvgSheet {
     // The lines' names: the axes' where the centre is the origin, else the
     // centre line's, which are not the axes. The name along X clears the
     // arrow head however long it is.
-    centre_at_origin = centre_x == 0.0 && centre_y == 0.0;
-    x_name = centre_at_origin ? "X" : kCentreLineName;
-    y_name = centre_at_origin ? "Y" : kCentreLineName;
+    names = line_names(centre_x, centre_y);
     axis_name = axis_end + 0.6 * text_size;
     x_name_at = axis_end + 0.3 * text_size +
-                0.5 * kCharacterWidth * text_size * static_cast<double>(x_name.size());
+                0.5 * kCharacterWidth * text_size * static_cast<double>(names.x.size());
     // The names stand beyond the positive ends alone.
     box.add(centre_x, centre_y, axis_end);
     box.add(centre_x + x_name_at, centre_y,
-            0.5 * kCharacterWidth * text_size * static_cast<double>(x_name.size()) +
+            0.5 * kCharacterWidth * text_size * static_cast<double>(names.x.size()) +
                 0.5 * text_size);
     box.add(centre_x, centre_y + axis_name, 0.5 * text_size);
 
     // The work's origin, marked where it lies among all that: a circle with
     // two quarters filled, labelled at its lower right.
-    origin_on_drawing = holds_origin(box);
     datum = Datum(text_size);
-    if (origin_on_drawing) datum.widen(box, kCharacterWidth);
+    origin_on_drawing = mark_origin(box, datum, kCharacterWidth);
   }
 
   void place_table() {
@@ -565,9 +562,9 @@ class SvgSheet {
         << "\" text-anchor=\"middle\" dominant-baseline=\"central\" fill=\""
         << kAxisColour << "\">\n<text id=\"x-axis\" x=\"";
     svg.number(centre_x + x_name_at) << "\" y=\"";
-    svg.number(0.0 - centre_y) << "\">" << x_name << "</text>\n<text id=\"y-axis\" x=\"";
+    svg.number(0.0 - centre_y) << "\">" << names.x << "</text>\n<text id=\"y-axis\" x=\"";
     svg.number(centre_x) << "\" y=\"";
-    svg.number(0.0 - centre_y - axis_name) << "\">" << y_name << "</text>\n</g>\n";
+    svg.number(0.0 - centre_y - axis_name) << "\">" << names.y << "</text>\n</g>\n";
 
     if (origin_on_drawing) {
       svg << "<text id=\"origin-label\" font-family=\"sans-serif\" font-size=\"";
@@ -683,9 +680,7 @@ class SvgSheet {
   double angle_distance = 0.0;
   double reach = 0.0;
   double axis_end = 0.0;
-  bool centre_at_origin = false;
-  std::string_view x_name;
-  std::string_view y_name;
+  LineNames names;
   double axis_name = 0.0;
   double x_name_at = 0.0;
   bool origin_on_drawing = false;
