@@ -390,17 +390,8 @@ class DxfSheet {
 
     // Hole numbers shrink where neighbouring holes are closer than the numbers
     // are wide.
-    number_size = text_size;
+    number_size = plot::number_size(holes, text_size);
     widest_number = holes.empty() ? 1 : digit_count(holes.back().number);
-    if (holes.size() >= 2) {
-      const double dx = holes[1].x.value - holes[0].x.value;
-      const double dy = holes[1].y.value - holes[0].y.value;
-      const double neighbours = std::sqrt(dx * dx + dy * dy);
-      if (neighbours > 0.0)
-        number_size = std::min(
-            number_size,
-            0.8 * neighbours / (kCharacterWidth * static_cast<double>(widest_number)));
-    }
     cross = 0.8 * text_size;
   }
 

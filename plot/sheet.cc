@@ -1,6 +1,7 @@
 #include "plot/sheet.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace plot {
@@ -51,6 +52,16 @@ std::string origin_direction(const Box& box) {
 std::string origin_line(const Box& box) {
   std::string line = kOriginLabel;
   return line.append(" lies off the drawing, ").append(origin_direction(box));
+}
+
+double number_size(const std::vector<reports::HoleRow>& holes, double text_size) {
+  if (holes.size() < 2) return text_size;
+  const double dx = holes[1].x.value - holes[0].x.value;
+  const double dy = holes[1].y.value - holes[0].y.value;
+  const double neighbours = std::sqrt(dx * dx + dy * dy);
+  if (!(neighbours > 0.0)) return text_size;
+  const double digits = static_cast<double>(digit_count(holes.back().number));
+  return std::min(text_size, 0.8 * neighbours / (kCharacterWidth * digits));
 }
 
 FieldWidths field_widths(const std::vector<reports::HoleRow>& holes, bool shown) {

@@ -148,6 +148,10 @@ std::string origin_line(const Box& box);
 inline constexpr double kTextShare = 0.04;
 inline constexpr double kCharacterWidth = 0.62;
 
+// The hole numbers' text size: the drawing's `text_size`, smaller where the
+// first two holes are closer than a number is wide.
+double number_size(const std::vector<reports::HoleRow>& holes, double text_size);
+
 // From a hole's centre to the middle of its number beyond it: the hole, half
 // the number's height and half its width, so that a number of any length
 // clears its hole at any angle.

@@ -160,16 +160,7 @@ class SvgSheet {
 
     // Hole numbers shrink where neighbouring holes are closer than the numbers
     // are wide.
-    number_size = text_size;
-    if (holes.size() >= 2) {
-      const double dx = holes[1].x.value - holes[0].x.value;
-      const double dy = holes[1].y.value - holes[0].y.value;
-      const double neighbours = std::sqrt(dx * dx + dy * dy);
-      const double digits = static_cast<double>(std::to_string(holes.size()).size());
-      if (neighbours > 0.0)
-        number_size =
-            std::min(number_size, 0.8 * neighbours / (kCharacterWidth * digits));
-    }
+    number_size = plot::number_size(holes, text_size);
     ring_radius = hole_radius + 0.2 * text_size;
     arrow_start = ring_radius + 0.15 * text_size;
     arrow_end = arrow_start + 1.6 * text_size;

@@ -1,16 +1,15 @@
 # Why a skipped test was skipped, as the test command shows it: a scratch
 # project with a test skipped as GoogleTest skips one, one that exits 77, one
 # that passes and one that fails, given the CTestCustom.cmake that this
-# project writes; run by CTest with the presets' JUnit output, each skip's
+# project writes (boltcircle_report_skips); run by CTest with the presets' JUnit output, each skip's
 # reason follows the summary, and a run without it shows no reason left
 # from the run before.
-#   cmake -DSCRIPT=cmake/skipped_tests.cmake -DBINARY_DIR=... -DGENERATOR=...
+#   cmake -DMODULE=cmake/skipped_test.cmake -DBINARY_DIR=... -DGENERATOR=...
 #         -P skipped_tests_test.cmake
 
 set(project ${BINARY_DIR}/project)
 file(REMOVE_RECURSE ${BINARY_DIR})
 file(MAKE_DIRECTORY ${project})
-set(results "${BINARY_DIR}/tree/Testing/results.xml")
 file(WRITE ${project}/CMakeLists.txt [==[
 cmake_minimum_required(VERSION 3.25)
 project(skips NONE)
@@ -25,10 +24,8 @@ add_test(NAME passes COMMAND sh -c "echo 'skipped: words in a passing test'")
 add_test(NAME fails COMMAND sh -c "exit 1")
 ]==])
 file(APPEND ${project}/CMakeLists.txt
-  "file(WRITE \"\${CMAKE_BINARY_DIR}/CTestCustom.cmake\"\n"
-  "  \"set(CTEST_CUSTOM_PRE_TEST [==[\\\"${CMAKE_COMMAND}\\\" -E rm -f \\\"${results}\\\"]==])\\n\"\n"
-  "  \"set(CTEST_CUSTOM_POST_TEST [==[\\\"${CMAKE_COMMAND}\\\" \\\"-DRESULTS=${results}\\\" \"\n"
-  "  \"-P \\\"${SCRIPT}\\\"]==])\\n\")\n")
+  "include(\"${MODULE}\")\n"
+  "boltcircle_report_skips(\"\${CMAKE_BINARY_DIR}/Testing/results.xml\")\n")
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${project} -B ${BINARY_DIR}/tree -G ${GENERATOR}
   RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
 if(NOT status EQUAL 0)
